@@ -1,0 +1,4 @@
+#include "engine_settings.h"
+
+engine_settings current_settings{UPDATER_EXPECTED_PUBLISHER, UPDATER_HTTP_TIMEOUT_SECONDS,
+                                 UPDATER_MINUTE_MILLISECONDS};

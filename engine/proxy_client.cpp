@@ -1,0 +1,81 @@
+#include "proxy_client.h"
+
+#include <winsock2.h>
+
+#include <boost/asio/ip/address_v4.hpp>
+#include <boost/system/system_error.hpp>
+
+#include "incoming_message.h"
+#include "message_dispatch.h"
+#include "outgoing_message.h"
+#include "wire_format.h"
+
+proxy_client::proxy_client() : proxy_client(on_proxy_message) {}
+
+proxy_client::proxy_client(message_handler handler)
+    : io_service(std::make_shared<boost::asio::io_context>()),
+      socket(std::make_shared<boost::asio::ip::tcp::socket>(*io_service)),
+      handler(std::move(handler)) {}
+
+bool proxy_client::connect(std::int32_t port) {
+    const boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address_v4("127.0.0.1"),
+                                                  static_cast<std::uint16_t>(port));
+    boost::system::error_code ec;
+    socket->connect(endpoint, ec);
+    if (ec) {
+        socket->close(ec);
+        return false;
+    }
+    try {
+        start_receive_thread();
+    } catch (const std::system_error&) {
+        socket->close(ec);
+        return false;
+    }
+    return true;
+}
+
+void proxy_client::start_receive_thread() {
+    receive_thread = std::make_shared<std::thread>([this] { receive_loop(); });
+}
+
+void proxy_client::send(std::int32_t type, const char* name, const char* body) {
+    const outgoing_message message(type, name, body);
+    const std::shared_ptr<boost::asio::ip::tcp::socket> writer = socket;
+    std::lock_guard<std::mutex> hold(send_lock);
+    message.write(writer);
+}
+
+void proxy_client::receive_loop() {
+    const std::shared_ptr<boost::asio::ip::tcp::socket> reader = socket;
+    try {
+        for (;;) {
+            incoming_message message;
+            message.read(reader);
+            handler(message);
+        }
+    } catch (...) {
+        // Any failure, a read or a request alike, ends the link.
+    }
+    incoming_message stop;
+    stop.type = incoming_type::stop;
+    stop.text = "";
+    handler(stop);
+}
+
+void proxy_client::close() {
+    try {
+        boost::system::error_code ec;
+        socket->cancel(ec);
+        if (ec)
+            throw boost::system::system_error(ec, "cancel");
+    } catch (const boost::system::system_error&) {
+        // A failed cancel must not keep the shutdown and the join from happening.
+    }
+    // Winsock does not end a blocking recv on cancel; shutting the connection
+    // down does, and so does any read the receive thread begins afterwards.
+    if (socket->is_open())
+        ::shutdown(socket->native_handle(), SD_BOTH);
+    if (receive_thread && receive_thread->joinable())
+        receive_thread->join();
+}

@@ -1,0 +1,8 @@
+# Sourced: the environment every Wine run of the project uses.
+ROOT=${ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
+export BUILD=${BUILD:-$ROOT/build}
+export WINEPREFIX="$BUILD/wineprefix"
+export WINEDEBUG=-all
+export WINEARCH=win32
+export LANG=zh_CN.UTF-8
+export LOCPATH="$ROOT/.cache/locale"
