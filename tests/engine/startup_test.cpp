@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "sim_print_service.h"
+#include "updater_process.h"
+
+namespace {
+
+int exit_code(DWORD code) {
+    return static_cast<int>(code);
+}
+
+std::wstring port_option(const sim_print_service& service) {
+    return L"-port:" + std::to_wstring(service.port());
+}
+
+TEST(updater_startup, fails_with_minus_one_when_nothing_listens) {
+    int free_port;
+    {
+        sim_print_service closed;
+        free_port = closed.port();
+    }
+    for (const std::wstring& arguments : {std::wstring(), std::wstring(L"-port:0"), L"-port:" + std::to_wstring(free_port)}) {
+        updater_process updater(arguments);
+        ASSERT_TRUE(updater.started());
+        EXPECT_EQ(exit_code(updater.wait()), -1) << std::string(arguments.begin(), arguments.end());
+        EXPECT_EQ(updater.console_output(), "");
+    }
+}
+
+TEST(updater_startup, greets_the_service_and_ends_with_the_link) {
+    sim_print_service service;
+    updater_process updater(L"-tab:7 -owner:me -version:1.0 " + port_option(service));
+    ASSERT_TRUE(service.accept_connection());
+    ASSERT_TRUE(service.wait_for_frames(1));
+    const received_frame hello = service.frames()[0];
+    EXPECT_EQ(hello.type, 0);
+    EXPECT_EQ(hello.name, "7");
+    EXPECT_EQ(hello.body, "HELLO");
+    EXPECT_EQ(updater.wait(300), STILL_ACTIVE) << "the run lasts as long as the link";
+    service.close_connection();
+    EXPECT_EQ(exit_code(updater.wait()), 0);
+    EXPECT_EQ(updater.console_output(), "");
+    EXPECT_EQ(service.frames().size(), 1u);
+}
+
+TEST(updater_startup, an_empty_tab_gives_a_hello_without_name_bytes) {
+    sim_print_service service;
+    updater_process updater(L"-tab: -tab " + port_option(service));
+    ASSERT_TRUE(service.accept_connection());
+    ASSERT_TRUE(service.wait_for_frames(1));
+    EXPECT_EQ(service.frames()[0].name, "");
+    EXPECT_EQ(service.frames()[0].body, "HELLO");
+    service.close_connection();
+    EXPECT_EQ(exit_code(updater.wait()), 0);
+}
+
+TEST(updater_startup, a_service_that_hangs_up_at_once_still_ends_the_run) {
+    sim_print_service service;
+    updater_process updater(port_option(service));
+    ASSERT_TRUE(service.accept_connection());
+    service.close_connection();
+    const int code = exit_code(updater.wait());
+    EXPECT_TRUE(code == 0 || code == -1) << code; // -1 when the hello could not be written
+}
+
+TEST(updater_startup, the_port_uses_its_low_16_bits) {
+    sim_print_service service;
+    updater_process updater(L"-port:" + std::to_wstring(65536 + service.port()));
+    ASSERT_TRUE(service.accept_connection());
+    ASSERT_TRUE(service.wait_for_frames(1));
+    service.close_connection();
+    EXPECT_EQ(exit_code(updater.wait()), 0);
+}
+
+TEST(updater_resources, manifest_asks_for_as_invoker_only) {
+    const std::wstring program = program_folder() + L"\\updater.exe";
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    HRSRC resource = FindResourceExW(module, MAKEINTRESOURCEW(24), MAKEINTRESOURCEW(1),
+                                     MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    ASSERT_NE(resource, nullptr);
+    const char* data = static_cast<const char*>(LockResource(LoadResource(module, resource)));
+    const std::string manifest(data, SizeofResource(module, resource));
+    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
+    EXPECT_NE(manifest.find("uiAccess=\"false\""), std::string::npos);
+    EXPECT_EQ(manifest.find("dependency"), std::string::npos);
+    EXPECT_EQ(manifest.find("compatibility"), std::string::npos);
+    FreeLibrary(module);
+}
+
+} // namespace
