@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "code_signature.h"
+#include "updater_process.h"
+
+namespace {
+
+const char* const test_publisher = "Print Service Test Publisher";
+
+std::string installer(const char* name) {
+    const std::wstring folder = program_folder();
+    return std::string(folder.begin(), folder.end()) + "\\installers\\" + name;
+}
+
+TEST(code_signature, names_the_expected_publisher) {
+    EXPECT_TRUE(verify_code_signature(installer("signed-expected.exe"), test_publisher));
+}
+
+TEST(code_signature, refuses_other_publishers_unsigned_files_and_an_empty_setting) {
+    EXPECT_FALSE(verify_code_signature(installer("signed-other.exe"), test_publisher));
+    EXPECT_FALSE(verify_code_signature(installer("unsigned.exe"), test_publisher));
+    EXPECT_FALSE(verify_code_signature(installer("signed-expected.exe"), ""));
+    EXPECT_FALSE(verify_code_signature(installer("missing.exe"), test_publisher));
+}
+
+TEST(code_signature, refuses_a_signed_file_altered_afterwards) {
+    const std::string original = installer("signed-expected.exe");
+    const std::string altered = installer("altered.exe");
+    {
+        std::ifstream in(original, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes[bytes.size() / 3] ^= 0x5A;
+        std::ofstream(altered, std::ios::binary) << bytes;
+    }
+    EXPECT_FALSE(verify_code_signature(altered, test_publisher));
+    std::remove(altered.c_str());
+}
+
+} // namespace
