@@ -24,3 +24,9 @@ private:
 };
 
 extern CComModule _Module;
+
+// What the window and dialog classes use, without a link-time tie to the
+// program's _Module: the initialised module's handles, or the executable's
+// own handle while no module is initialised.
+HINSTANCE atl_module_instance();
+HINSTANCE atl_resource_instance();
