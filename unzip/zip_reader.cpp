@@ -1,0 +1,282 @@
+#include "zip_reader.h"
+
+#include "archive_file.h"
+#include "entry_attributes.h"
+#include "entry_name.h"
+#include "entry_times.h"
+#include "extraction_paths.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr std::uint32_t directory_attribute = 0x10;
+constexpr uLong encrypted_flag = 0x01;
+constexpr int stored = 0;
+constexpr int deflated = 8;
+
+FILETIME to_filetime(const std::optional<std::int32_t>& seconds, FILETIME fallback)
+{
+    return seconds ? filetime_from_ticks(unix_seconds_to_filetime_ticks(*seconds)) : fallback;
+}
+
+// A zero time (an entry whose DOS date was no valid date and had no "UT" time)
+// is left to the file system.
+const FILETIME* time_or_null(const FILETIME& time)
+{
+    return (time.dwLowDateTime == 0 && time.dwHighDateTime == 0) ? nullptr : &time;
+}
+
+// The DOS date and time of the record as UTC; zero when they are no valid time.
+FILETIME dos_time_as_utc(uLong dos_date_time)
+{
+    FILETIME local{};
+    FILETIME utc{};
+    if (!dos_datetime_to_filetime(static_cast<std::uint16_t>(dos_date_time >> 16),
+                                  static_cast<std::uint16_t>(dos_date_time & 0xFFFF), local) ||
+        !LocalFileTimeToFileTime(&local, &utc))
+        return FILETIME{};
+    return utc;
+}
+
+bool write_all(HANDLE file, const unsigned char* data, DWORD size)
+{
+    DWORD written = 0;
+    return WriteFile(file, data, size, &written, nullptr) && written == size;
+}
+
+}  // namespace
+
+zip_result zip_reader::open_file(const wchar_t* path)
+{
+    if (archive)
+        return zip_result::already_open;
+
+    wchar_t current[zip_path_capacity];
+    const DWORD length = GetCurrentDirectoryW(zip_path_capacity, current);
+    const std::wstring root =
+        (length == 0 || length >= zip_path_capacity) ? std::wstring() : extraction_root_from({current, length});
+    root.copy(root_dir, root.size());
+    root_dir[root.size()] = L'\0';
+    // Without a root nothing could be extracted safely.
+    if (root.empty())
+        return zip_result::cannot_open;
+
+    zip_result result = zip_result::ok;
+    archive_file* file = open_archive_file(path, result);
+    if (!file)
+        return result;
+
+    zlib_filefunc64_def functions = archive_file_functions();
+    archive = unzOpen2_64(file, &functions);  // on failure minizip has closed the file
+    return archive ? zip_result::ok : zip_result::cannot_open;
+}
+
+zip_result zip_reader::close()
+{
+    if (archive)
+        unzClose(archive);
+    archive = nullptr;
+    return zip_result::ok;
+}
+
+std::uint64_t zip_reader::entry_count() const
+{
+    unz_global_info64 info{};
+    if (!archive || unzGetGlobalInfo64(archive, &info) != UNZ_OK)
+        return 0;
+    return info.number_entry;
+}
+
+// Walks forward from the current entry, or from the first one when the index
+// lies behind it or the current entry's record was unreadable.
+bool zip_reader::go_to_entry(std::int32_t index)
+{
+    const auto target = static_cast<ZPOS64_T>(index);
+    unz64_file_pos position{};
+    ZPOS64_T current = 0;
+    if (unzGetFilePos64(archive, &position) != UNZ_OK || target < position.num_of_file) {
+        if (unzGoToFirstFile(archive) != UNZ_OK)
+            return false;
+    } else {
+        current = position.num_of_file;
+    }
+    for (; current < target; ++current) {
+        if (unzGoToNextFile(archive) != UNZ_OK)
+            return false;
+    }
+    return true;
+}
+
+// Opens the current entry raw, which makes minizip check its local header
+// against the central record without inflating anything, and reads the
+// local extra field whole.
+zip_result zip_reader::read_local_extra_field(std::string& extra)
+{
+    int method = -1;
+    if (unzOpenCurrentFile2(archive, &method, nullptr, 1) != UNZ_OK)
+        return zip_result::corrupt_archive;
+    zip_result result = zip_result::ok;
+    // minizip also accepts bzip2, which this build cannot inflate.
+    if (method != stored && method != deflated) {
+        result = zip_result::corrupt_archive;
+    } else {
+        const int size = unzGetLocalExtrafield(archive, nullptr, 0);
+        extra.assign(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+        if (size < 0 || (size > 0 && unzGetLocalExtrafield(archive, extra.data(), size) != size))
+            result = zip_result::read_failed;
+    }
+    unzCloseCurrentFile(archive);
+    return result;
+}
+
+zip_result zip_reader::describe_current_entry(std::int32_t index, zip_entry& entry)
+{
+    unz_file_info64 info{};
+    char raw_name[zip_path_capacity];
+    if (unzGetCurrentFileInfo64(archive, &info, raw_name, sizeof raw_name, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return zip_result::corrupt_archive;
+
+    std::string extra;
+    const zip_result extra_result = read_local_extra_field(extra);
+    if (extra_result != zip_result::ok)
+        return extra_result;
+
+    zip_entry described{};
+    described.index = index;
+    // A raw name that does not fit its 260 bytes is not cut: the entry keeps
+    // an empty name and extraction refuses it.
+    if (info.size_filename < sizeof raw_name) {
+        const std::wstring name =
+            sanitise_entry_name(decode_utf8_name({raw_name, strnlen(raw_name, info.size_filename)}));
+        name.copy(described.name, name.size());
+        described.name[name.size()] = L'\0';
+    }
+    described.attributes =
+        entry_attributes(static_cast<std::uint8_t>(info.version >> 8), static_cast<std::uint32_t>(info.external_fa));
+    described.compressed_size = static_cast<std::uint32_t>(info.compressed_size);
+    described.uncompressed_size = static_cast<std::uint32_t>(info.uncompressed_size);
+
+    const FILETIME dos_time = dos_time_as_utc(info.dosDate);
+    const extended_timestamp stamp =
+        find_extended_timestamp(reinterpret_cast<const unsigned char*>(extra.data()), extra.size());
+    described.write_time = to_filetime(stamp.write_time, dos_time);
+    described.access_time = to_filetime(stamp.access_time, dos_time);
+    described.create_time = to_filetime(stamp.create_time, dos_time);
+
+    entry = described;
+    return zip_result::ok;
+}
+
+zip_result zip_reader::get_entry(std::int32_t index, zip_entry& entry)
+{
+    const std::uint64_t count = entry_count();
+    if (index < -1 || (index >= 0 && static_cast<std::uint64_t>(index) >= count))
+        return zip_result::bad_argument;
+    if (index != -1 && index == cached_index) {
+        entry = cached_entry;
+        return zip_result::ok;
+    }
+    if (index == -1) {
+        entry = zip_entry{};
+        entry.index = static_cast<std::int32_t>(
+            count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                ? std::numeric_limits<std::int32_t>::max()
+                : count);
+        return zip_result::ok;
+    }
+    if (!go_to_entry(index))
+        return zip_result::corrupt_archive;
+    zip_entry described{};
+    const zip_result result = describe_current_entry(index, described);
+    if (result != zip_result::ok)
+        return result;
+    entry = described;
+    cached_entry = described;
+    cached_index = index;
+    return zip_result::ok;
+}
+
+zip_result zip_reader::extract_entry(std::int32_t index, const wchar_t* name)
+{
+    if (index < 0 || static_cast<std::uint64_t>(index) >= entry_count())
+        return zip_result::bad_argument;
+    unz_file_info64 info{};
+    if (!go_to_entry(index) ||
+        unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return zip_result::corrupt_archive;
+
+    zip_entry entry{};
+    const zip_result described = get_entry(index, entry);
+    if (described != zip_result::ok)
+        return described;
+    if (info.size_filename >= zip_path_capacity)
+        return zip_result::cannot_open;
+
+    const std::wstring target = name ? name : L"";
+    if (entry.attributes & directory_attribute)
+        return extract_directory(target);
+    return extract_file(target, entry, (info.flag & encrypted_flag) != 0);
+}
+
+zip_result zip_reader::extract_directory(const std::wstring& name)
+{
+    const std::wstring root = root_dir;
+    if (root.size() + name.size() > longest_path || !lies_below_root(root, name))
+        return zip_result::cannot_open;
+    ensure_directory(root, name);
+    return zip_result::ok;
+}
+
+zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& entry, bool encrypted)
+{
+    const std::wstring root = root_dir;
+    const split_name parts = split_entry_name(name);
+    if (root.size() + parts.directory.size() + parts.file.size() > longest_path ||
+        !lies_below_root(root, name))
+        return zip_result::cannot_open;
+    wchar_t full_path[zip_path_capacity];
+    wsprintfW(full_path, L"%s%s%s", root.c_str(), parts.directory.c_str(), parts.file.c_str());
+
+    ensure_directory(root, parts.directory);
+    const HANDLE file =
+        CreateFileW(full_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, entry.attributes, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return zip_result::cannot_open;
+
+    // Its result shows at the first read.
+    unzOpenCurrentFile(archive);
+    if (!buffer)
+        buffer = std::make_unique<unsigned char[]>(buffer_size);
+    const zip_result result = copy_entry_data(file, entry, encrypted);
+    CloseHandle(file);
+    unzCloseCurrentFile(archive);
+    return result;
+}
+
+// Moves the entry's data through the buffer into the file. At the end of the
+// data minizip's CRC verdict decides: a mismatch is reported as a corrupt
+// archive, and the file then keeps the times of its writing.
+zip_result zip_reader::copy_entry_data(HANDLE file, const zip_entry& entry, bool encrypted)
+{
+    // This build of minizip has no decryption, so no password check can pass.
+    if (encrypted)
+        return zip_result::bad_password;
+    for (;;) {
+        const int read = unzReadCurrentFile(archive, buffer.get(), buffer_size);
+        if (read < 0)
+            return zip_result::inflate_failed;
+        if (read > 0 && !write_all(file, buffer.get(), static_cast<DWORD>(read)))
+            return zip_result::write_failed;
+        if (unzeof(archive) == 1) {
+            if (unzCloseCurrentFile(archive) == UNZ_CRCERROR)
+                return zip_result::corrupt_archive;
+            SetFileTime(file, time_or_null(entry.create_time), time_or_null(entry.access_time),
+                        time_or_null(entry.write_time));
+            return zip_result::ok;
+        }
+        if (read == 0)
+            return zip_result::inflate_failed;
+    }
+}

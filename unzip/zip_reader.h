@@ -1,0 +1,46 @@
+#pragma once
+
+#include "zip_entry.h"
+#include "zip_result.h"
+
+#include <unzip.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The state of one open archive: minizip's handle, the last entry described,
+// the extraction buffer and the extraction root taken at opening.
+class zip_reader {
+public:
+    static constexpr std::size_t buffer_size = 0x4000;
+
+    zip_reader() = default;
+    ~zip_reader() = default;
+    zip_reader(const zip_reader&) = delete;
+    zip_reader& operator=(const zip_reader&) = delete;
+
+    zip_result open_file(const wchar_t* path);
+    zip_result close();
+
+    // Index -1 gives the number of entries in entry.index.
+    zip_result get_entry(std::int32_t index, zip_entry& entry);
+    zip_result extract_entry(std::int32_t index, const wchar_t* name);
+
+    const wchar_t* extraction_root() const { return root_dir; }
+
+private:
+    std::uint64_t entry_count() const;
+    bool go_to_entry(std::int32_t index);
+    zip_result read_local_extra_field(std::string& extra);
+    zip_result describe_current_entry(std::int32_t index, zip_entry& entry);
+    zip_result extract_directory(const std::wstring& name);
+    zip_result extract_file(const std::wstring& name, const zip_entry& entry, bool encrypted);
+    zip_result copy_entry_data(HANDLE file, const zip_entry& entry, bool encrypted);
+
+    unzFile archive = nullptr;  // owns the archive_file beneath it
+    zip_entry cached_entry{};
+    std::int32_t cached_index = -1;
+    std::unique_ptr<unsigned char[]> buffer;  // allocated at the first file entry
+    wchar_t root_dir[zip_path_capacity] = {};
+};
