@@ -1,31 +1,74 @@
 #include "update_service.h"
 
+#include "check_interval.h"
 #include "engine_settings.h"
+#include "hidden_main_window.h"
+
+namespace {
+
+// Clears check_running on every way out of a check, exceptions included.
+class check_running_guard {
+public:
+    explicit check_running_guard(update_service& service) : m_service(service) {}
+    ~check_running_guard() {
+        std::lock_guard<std::mutex> hold(m_service.state_lock);
+        m_service.check_running = false;
+    }
+    check_running_guard(const check_running_guard&) = delete;
+    check_running_guard& operator=(const check_running_guard&) = delete;
+
+private:
+    update_service& m_service;
+};
+
+void dispatch_queued_messages() {
+    // WM_QUIT is removed and dispatched like any other message: it does not end the loop.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+} // namespace
 
 update_service::update_service(const std::string& version)
     : current_version(version), wake_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
+DWORD update_service::next_timeout() {
+    std::lock_guard<std::mutex> hold(state_lock);
+    return interval_timeout_ms(interval_minutes, current_settings.minute_milliseconds);
+}
+
 void update_service::run() {
+    hidden_main_window window;
+    window.Create(nullptr, CWindow::rcDefault, nullptr, hidden_main_window_style, 0);
+    if (window.m_hWnd)
+        window.ShowWindow(SW_HIDE);
+
     while (!stop_requested) {
-        DWORD timeout;
-        {
-            std::lock_guard<std::mutex> hold(state_lock);
-            timeout = interval_minutes == 0 ? INFINITE : static_cast<DWORD>(interval_minutes) * current_settings.minute_milliseconds;
-        }
-        const DWORD result = MsgWaitForMultipleObjects(1, &wake_event, FALSE, timeout, QS_ALLINPUT);
-        if (result == WAIT_OBJECT_0 + 1) {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        } else if (result == WAIT_TIMEOUT) {
+        const DWORD result = MsgWaitForMultipleObjects(1, &wake_event, FALSE, next_timeout(), QS_ALLINPUT);
+        if (result == WAIT_OBJECT_0 + 1)
+            dispatch_queued_messages();
+        else if (result == WAIT_TIMEOUT)
             check_for_update();
-        }
+        else if (result == WAIT_FAILED)
+            Sleep(1000); // without a wake event every wait fails at once: never spin
     }
+
+    if (window.m_hWnd)
+        window.DestroyWindow();
 }
 
 bool update_service::check_for_update() {
-    std::lock_guard<std::mutex> hold(state_lock);
+    std::string url;
+    {
+        std::lock_guard<std::mutex> hold(state_lock);
+        if (package_info_url.empty() || check_running)
+            return false;
+        check_running = true;
+        url = package_info_url;
+    }
+    const check_running_guard guard(*this);
     return false;
 }

@@ -19,6 +19,9 @@ public:
     void run();
     // One check with any install it starts; false at once while another check runs.
     bool check_for_update();
+    // Downloads, verifies and hands over to the offered version's installer;
+    // true once the new version has signalled that it is ready.
+    bool install(const std::string& version, const std::string& download_url);
 
     std::string package_info_url;
     std::int32_t interval_minutes = 3;
@@ -27,6 +30,9 @@ public:
     std::atomic<bool> stop_requested{false};
     std::mutex state_lock;
     bool check_running = false;
+
+private:
+    DWORD next_timeout();
 };
 
 extern std::shared_ptr<update_service> update_service_instance;
