@@ -1,0 +1,8 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// The setup package's file name: the text after the URL's last "/", query and
+// fragment included. None when it is empty, "..", or holds a backslash or a
+// colon, so that the name never leaves the download folder.
+std::optional<std::string> package_file_name(const std::string& url);
