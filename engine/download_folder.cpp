@@ -1,0 +1,69 @@
+#include "download_folder.h"
+
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "ansi_text.h"
+
+namespace {
+
+// UTF-16 to the ANSI code page; the empty text when a character has no form there.
+std::string narrow_ansi(const std::wstring& text) {
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    BOOL lossy = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0, nullptr, &lossy);
+    if (length <= 0 || lossy)
+        return {};
+    std::vector<char> narrow(static_cast<std::size_t>(length));
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, narrow.data(), length, nullptr, nullptr);
+    return std::string(narrow.begin(), narrow.end());
+}
+
+} // namespace
+
+std::filesystem::path download_folder_name() {
+    return std::filesystem::path(L"qlm");
+}
+
+std::string user_profile_directory(profile_directory_lookup lookup) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_READ, &token))
+        return {};
+    char directory[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    const BOOL read = lookup(token, directory, &size);
+    CloseHandle(token);
+    if (!read)
+        return {};
+    return std::string(directory, strnlen(directory, MAX_PATH));
+}
+
+std::string download_folder_in(const std::string& profile_directory) {
+    namespace fs = std::filesystem;
+    // Without a profile directory the join would be a relative path.
+    const std::wstring profile = widen_ansi(profile_directory, CP_ACP);
+    if (profile.empty())
+        return {};
+    const fs::path folder = fs::path(profile) / download_folder_name();
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (status.type() == fs::file_type::not_found) {
+        fs::create_directories(folder, ec);
+        if (ec)
+            return {};
+    } else if (ec) {
+        return {};
+    }
+    return narrow_ansi(folder.native());
+}
+
+std::string get_download_folder() {
+    try {
+        return download_folder_in(user_profile_directory());
+    } catch (...) {
+        return {};
+    }
+}

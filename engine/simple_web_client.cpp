@@ -1,0 +1,230 @@
+#include "simple_web_client.h"
+
+#include <algorithm>
+#include <future>
+#include <limits>
+#include <stdexcept>
+#include <thread>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+namespace SimpleWeb {
+
+namespace {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using boost::system::error_code;
+using boost::system::system_error;
+using steady_clock = std::chrono::steady_clock;
+
+constexpr std::size_t read_piece_bytes = 64 * 1024;
+
+char ascii_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+void throw_on(const error_code& ec, const char* what) {
+    if (ec)
+        throw system_error(ec, what);
+}
+
+// Runs the io_context until the one operation just started has completed.
+void complete(net::io_context& io) {
+    io.restart();
+    io.run();
+}
+
+// getaddrinfo cannot be interrupted, so the lookup runs on a thread of its
+// own; a fetch whose deadline passes first stops waiting and leaves the
+// lookup to end by itself.
+tcp::resolver::results_type resolve_before(const HostAndPort& server, steady_clock::time_point deadline) {
+    std::packaged_task<tcp::resolver::results_type()> lookup([server] {
+        net::io_context io;
+        tcp::resolver resolver(io);
+        return resolver.resolve(server.host, std::to_string(server.port), tcp::resolver::numeric_service);
+    });
+    auto results = lookup.get_future();
+    std::thread(std::move(lookup)).detach();
+    if (results.wait_until(deadline) != std::future_status::ready)
+        throw system_error(beast::error::timeout, "resolve");
+    return results.get();
+}
+
+using response_parser = http::response_parser<http::string_body>;
+
+// Once the header block is in, the body may have what is left of the limit.
+void limit_body(response_parser& parser, std::uint64_t header_bytes, std::uint64_t limit) {
+    // Beast's header limit counts from the start of each line group, not the block.
+    if (header_bytes > limit)
+        throw system_error(http::error::header_limit, "read");
+    const std::uint64_t left = limit - header_bytes;
+    const auto length = parser.content_length();
+    if (length && *length > left)
+        throw system_error(http::error::body_limit, "read");
+    parser.body_limit(left);
+    parser.eager(true);
+}
+
+// Feeds the parser with what the server sends until the message is complete.
+// Every read waits at most the time-out.
+http::response<http::string_body> receive_response(beast::tcp_stream& stream, net::io_context& io,
+                                                   const ClientBase::Config& config) {
+    const std::uint64_t limit = config.max_response_size;
+    response_parser parser;
+    parser.header_limit(static_cast<std::uint32_t>(std::min<std::uint64_t>(limit, std::numeric_limits<std::uint32_t>::max())));
+    parser.body_limit(limit);
+    parser.eager(false);  // stop after the header block, so that the body's limit can be set
+    beast::flat_buffer buffer(static_cast<std::size_t>(std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max())));
+    std::uint64_t header_bytes = 0;
+
+    for (;;) {
+        if (buffer.size() > 0) {
+            const bool header_was_done = parser.is_header_done();
+            error_code ec;
+            const std::size_t used = parser.put(buffer.data(), ec);
+            buffer.consume(used);
+            if (!header_was_done)
+                header_bytes += used;
+            if (ec && ec != http::error::need_more)
+                throw system_error(ec, "read");
+            if (!header_was_done && parser.is_header_done())
+                limit_body(parser, header_bytes, limit);
+            if (parser.is_done())
+                break;
+            if (!ec && used > 0)
+                continue;
+        }
+
+        const std::size_t room = beast::read_size(buffer, read_piece_bytes);
+        if (room == 0)
+            throw system_error(http::error::buffer_overflow, "read");
+        error_code ec;
+        std::size_t received = 0;
+        stream.expires_after(config.timeout);
+        stream.async_read_some(buffer.prepare(room), [&](const error_code& e, std::size_t n) {
+            ec = e;
+            received = n;
+        });
+        complete(io);
+        buffer.commit(received);
+        if (ec == net::error::eof) {
+            if (!parser.got_some())
+                throw system_error(http::error::end_of_stream, "read");
+            parser.put_eof(ec);
+            throw_on(ec, "read");
+            break;
+        }
+        throw_on(ec, "read");
+    }
+    return parser.release();
+}
+
+std::shared_ptr<ClientBase::Response> make_response(http::response<http::string_body>&& message) {
+    auto response = std::make_shared<ClientBase::Response>(std::move(message.body()));
+    response->http_version = std::to_string(message.version() / 10) + "." + std::to_string(message.version() % 10);
+    response->status_code = std::to_string(message.result_int());
+    if (!message.reason().empty())
+        response->status_code += " " + std::string(message.reason());
+    for (const auto& field : message)
+        response->header.emplace(std::string(field.name_string()), std::string(field.value()));
+    return response;
+}
+
+HostAndPort server_of(const std::string& host_port) {
+    const auto server = split_host_port(host_port);
+    if (!server)
+        throw std::invalid_argument("no host and port: " + host_port);
+    return *server;
+}
+
+} // namespace
+
+bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return ascii_lower(x) < ascii_lower(y); });
+}
+
+std::optional<HostAndPort> split_host_port(const std::string& host_port) {
+    const std::size_t colon = host_port.find(':');
+    if (colon == 0 || colon == std::string::npos)
+        return std::nullopt;
+    std::size_t position = colon + 1;
+    unsigned long port = 0;
+    while (position < host_port.size() && host_port[position] >= '0' && host_port[position] <= '9') {
+        port = port * 10 + static_cast<unsigned long>(host_port[position] - '0');
+        if (port > 65535)
+            return std::nullopt;
+        ++position;
+    }
+    if (position == colon + 1)
+        return std::nullopt;
+    std::string host = host_port.substr(0, colon);
+    // Some resolvers take the brackets off "[127.0.0.1]"; an address in
+    // brackets is no host name, and it is never looked up.
+    if (host.find_first_of("[]") != std::string::npos)
+        return std::nullopt;
+    return HostAndPort{std::move(host), static_cast<unsigned short>(port)};
+}
+
+ClientBase::Content::Buffer::Buffer(std::string bytes) : m_bytes(std::move(bytes)) {
+    char* begin = m_bytes.data();
+    setg(begin, begin, begin + m_bytes.size());
+}
+
+ClientBase::Content::Buffer::pos_type ClientBase::Content::Buffer::seekoff(off_type offset, std::ios_base::seekdir direction,
+                                                                           std::ios_base::openmode which) {
+    if (!(which & std::ios_base::in))
+        return pos_type(off_type(-1));
+    const off_type base = direction == std::ios_base::beg   ? 0
+                          : direction == std::ios_base::cur ? gptr() - eback()
+                                                            : egptr() - eback();
+    const off_type target = base + offset;
+    if (target < 0 || target > egptr() - eback())
+        return pos_type(off_type(-1));
+    setg(eback(), eback() + target, egptr());
+    return pos_type(target);
+}
+
+ClientBase::Content::Buffer::pos_type ClientBase::Content::Buffer::seekpos(pos_type position, std::ios_base::openmode which) {
+    return seekoff(off_type(position), std::ios_base::beg, which);
+}
+
+ClientBase::Content::Content(std::string bytes) : std::istream(nullptr), m_buffer(std::move(bytes)) {
+    rdbuf(&m_buffer);
+}
+
+ClientBase::ClientBase(const std::string& host_port) : m_server(server_of(host_port)) {}
+
+std::shared_ptr<ClientBase::Response> Client::request(const std::string& method, const std::string& path) {
+    const auto deadline = steady_clock::now() + config.timeout;
+    const auto endpoints = resolve_before(m_server, deadline);
+
+    net::io_context io;
+    beast::tcp_stream stream(io);
+    error_code ec;
+    stream.expires_at(deadline);
+    stream.async_connect(endpoints, [&](const error_code& e, const tcp::endpoint&) { ec = e; });
+    complete(io);
+    throw_on(ec, "connect");
+
+    // Beast adds no field of its own to a request with an empty body.
+    http::request<http::empty_body> request;
+    request.method_string(method);
+    request.target(path);
+    request.version(11);
+    request.set(http::field::host, m_server.host);
+    stream.expires_after(config.timeout);
+    http::async_write(stream, request, [&](const error_code& e, std::size_t) { ec = e; });
+    complete(io);
+    throw_on(ec, "write");
+
+    return make_response(receive_response(stream, io, config));
+}
+
+} // namespace SimpleWeb

@@ -1,0 +1,106 @@
+#pragma once
+// A small HTTP/1.1 client over plain TCP: one client per host and port, one
+// request per client, the whole response held in memory. Beast does the
+// message framing inside simple_web_client.cpp; nothing of Beast shows here.
+#include <chrono>
+#include <cstdint>
+#include <istream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <streambuf>
+#include <string>
+
+namespace SimpleWeb {
+
+// Header field names compare without regard to the case of ASCII letters.
+struct CaseInsensitiveLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+using CaseInsensitiveMultimap = std::multimap<std::string, std::string, CaseInsensitiveLess>;
+
+// The most bytes a response, header block and body together, may have: the
+// process is 32-bit and holds the whole body.
+constexpr std::uint64_t max_response_bytes = std::uint64_t{256} * 1024 * 1024;
+
+struct HostAndPort {
+    std::string host;
+    unsigned short port;
+};
+
+// "host:port": the host is the text before the first ":", the port the decimal
+// number that begins the text after it. Nothing for an empty host, a host
+// with brackets, a port text that does not begin with a digit, or a port
+// beyond 65535.
+std::optional<HostAndPort> split_host_port(const std::string& host_port);
+
+class ClientBase {
+public:
+    // A readable byte stream over the body, positioned at its first byte.
+    class Content : public std::istream {
+    public:
+        explicit Content(std::string bytes);
+        Content(const Content&) = delete;
+        Content& operator=(const Content&) = delete;
+
+        std::size_t size() const { return m_buffer.bytes().size(); }
+        // The whole body, wherever the stream stands.
+        std::string string() const { return m_buffer.bytes(); }
+
+    private:
+        class Buffer : public std::streambuf {
+        public:
+            explicit Buffer(std::string bytes);
+            const std::string& bytes() const { return m_bytes; }
+
+        protected:
+            pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
+            pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+
+        private:
+            std::string m_bytes;
+        };
+        Buffer m_buffer;
+    };
+
+    class Response {
+    public:
+        explicit Response(std::string body) : content(std::move(body)) {}
+
+        std::string http_version;         // "1.1", "1.0"
+        std::string status_code;          // the code and the reason as sent: "404 Not Found"
+        CaseInsensitiveMultimap header;   // the fields as sent, names in their own case
+        Content content;
+    };
+
+    struct Config {
+        // Bounds every wait for the server: resolving and connecting together,
+        // sending, and each wait for more of the response.
+        std::chrono::seconds timeout{30};
+        std::uint64_t max_response_size{max_response_bytes};
+    };
+
+    // Throws std::invalid_argument when host_port does not split (split_host_port).
+    explicit ClientBase(const std::string& host_port);
+    virtual ~ClientBase() = default;
+    ClientBase(const ClientBase&) = delete;
+    ClientBase& operator=(const ClientBase&) = delete;
+
+    Config config;
+
+protected:
+    HostAndPort m_server;
+};
+
+class Client : public ClientBase {
+public:
+    using ClientBase::ClientBase;
+
+    // One request with an empty body and no header field but "Host: " (the
+    // host without the port); the response of any status, never a null
+    // pointer. Throws boost::system::system_error when the exchange fails or
+    // times out, std::bad_alloc when the response does not fit in memory.
+    std::shared_ptr<Response> request(const std::string& method, const std::string& path);
+};
+
+} // namespace SimpleWeb

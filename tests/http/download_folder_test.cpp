@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "download_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string narrow(const std::wstring& text, UINT code_page) {
+    const int length = WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::vector<char> bytes(static_cast<std::size_t>(length));
+    WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr, nullptr);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::wstring widen(const std::string& text, UINT code_page) {
+    const int length = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::vector<wchar_t> wide(static_cast<std::size_t>(length));
+    MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return std::wstring(wide.begin(), wide.end());
+}
+
+// A fresh folder of the test's own in the temporary directory, removed afterwards.
+class scratch_folder {
+public:
+    scratch_folder() {
+        static int count = 0;
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        m_path = fs::path(temp) / (L"download_folder_test_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+                                   std::to_wstring(++count));
+        fs::create_directories(m_path);
+    }
+    ~scratch_folder() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path& path() const { return m_path; }
+    std::string ansi() const { return narrow(m_path.native(), CP_ACP); }
+
+private:
+    fs::path m_path;
+};
+
+void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(download_folder, is_created_with_missing_parents_and_returned) {
+    scratch_folder scratch;
+    const std::string profile = scratch.ansi() + "\\profile\\nested";
+    EXPECT_EQ(download_folder_in(profile), profile + "\\qlm");
+    EXPECT_TRUE(fs::is_directory(scratch.path() / L"profile" / L"nested" / L"qlm"));
+}
+
+TEST(download_folder, an_existing_folder_is_returned_as_it_is) {
+    scratch_folder scratch;
+    fs::create_directory(scratch.path() / L"qlm");
+    write_file(scratch.path() / L"qlm" / L"setup-1.2.exe", "kept");
+    EXPECT_EQ(download_folder_in(scratch.ansi()), scratch.ansi() + "\\qlm");
+    EXPECT_EQ(download_folder_in(scratch.ansi()), scratch.ansi() + "\\qlm");
+    EXPECT_EQ(read_file(scratch.path() / L"qlm" / L"setup-1.2.exe"), "kept");
+}
+
+TEST(download_folder, a_file_named_qlm_is_returned_and_nothing_is_created) {
+    scratch_folder scratch;
+    write_file(scratch.path() / L"qlm", "a file");
+    EXPECT_EQ(download_folder_in(scratch.ansi()), scratch.ansi() + "\\qlm");
+    EXPECT_TRUE(fs::is_regular_file(scratch.path() / L"qlm"));
+    EXPECT_EQ(read_file(scratch.path() / L"qlm"), "a file");
+}
+
+TEST(download_folder, is_empty_when_it_cannot_be_created) {
+    scratch_folder scratch;
+    write_file(scratch.path() / L"profile", "a file where the profile folder should be");
+    EXPECT_EQ(download_folder_in(scratch.ansi() + "\\profile"), "");
+    EXPECT_TRUE(fs::is_regular_file(scratch.path() / L"profile"));
+    EXPECT_EQ(download_folder_in(""), "");
+}
+
+TEST(download_folder, a_profile_path_in_the_ansi_code_page_names_the_right_folder) {
+    ASSERT_EQ(GetACP(), 936u);
+    scratch_folder scratch;
+    const std::string profile = scratch.ansi() + "\\" + narrow(L"用户资料", 936);
+    EXPECT_EQ(download_folder_in(profile), profile + "\\qlm");
+    EXPECT_TRUE(fs::is_directory(scratch.path() / L"用户资料" / L"qlm"));
+}
+
+namespace {
+
+std::string fake_profile;
+DWORD offered_size = 0;
+
+// Acts as GetUserProfileDirectoryA does on a buffer too small for the path.
+BOOL WINAPI fake_profile_lookup(HANDLE, LPSTR directory, LPDWORD size) {
+    offered_size = *size;
+    const DWORD needed = static_cast<DWORD>(fake_profile.size() + 1);
+    if (*size < needed) {
+        *size = needed;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::memcpy(directory, fake_profile.c_str(), needed);
+    return TRUE;
+}
+
+} // namespace
+
+TEST(download_folder, a_profile_directory_of_260_characters_or_more_gives_none) {
+    fake_profile = "C:\\" + std::string(256, 'p');  // 259 characters and the terminator fit
+    EXPECT_EQ(user_profile_directory(fake_profile_lookup), fake_profile);
+    EXPECT_EQ(offered_size, 260u);
+    fake_profile += "p";
+    EXPECT_EQ(user_profile_directory(fake_profile_lookup), "");
+    fake_profile += std::string(100, 'p');
+    EXPECT_EQ(user_profile_directory(fake_profile_lookup), "");
+}
+
+TEST(download_folder, the_real_one_lies_in_the_profile_directory) {
+    const std::string profile = user_profile_directory();
+    ASSERT_FALSE(profile.empty());
+    const fs::path wide_folder = fs::path(widen(profile, CP_ACP)) / L"qlm";
+    const bool existed = fs::exists(wide_folder);
+
+    EXPECT_EQ(get_download_folder(), profile + "\\qlm");
+    EXPECT_TRUE(fs::is_directory(wide_folder));
+    EXPECT_EQ(get_download_folder(), profile + "\\qlm");
+
+    if (!existed) {
+        // Leave the shared profile as it was; a folder others have filled meanwhile stays.
+        std::error_code ec;
+        fs::remove(wide_folder, ec);
+    }
+}

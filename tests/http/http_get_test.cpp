@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine_settings.h"
+#include "http_get.h"
+#include "http_test_server.h"
+
+namespace {
+
+class http_get_test : public ::testing::Test {
+protected:
+    void TearDown() override { current_settings.http_timeout_seconds = m_savedTimeout; }
+
+    std::string port_text() const { return std::to_string(server.port()); }
+
+    http_test_server server;
+
+private:
+    int m_savedTimeout = current_settings.http_timeout_seconds;
+};
+
+std::string read_all(std::istream& stream) {
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+const std::string ok_hello = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+
+} // namespace
+
+TEST_F(http_get_test, sends_the_request_line_and_host_and_nothing_else) {
+    struct exchange {
+        std::string url_after_scheme;
+        std::string expected_request;
+    };
+    const std::string port = port_text();
+    const std::vector<exchange> cases = {
+        // A bare host sends "/"; the port is connected to but not sent.
+        {"127.0.0.1:" + port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+        {"127.0.0.1:" + port + "/pkg/info.json", "GET /pkg/info.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+        // Query and fragment stay in the path, undecoded.
+        {"127.0.0.1:" + port + "/a%20b/info.json?channel=beta&x=1#top",
+         "GET /a%20b/info.json?channel=beta&x=1#top HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+        // A name that resolves.
+        {"localhost:" + port + "/x", "GET /x HTTP/1.1\r\nHost: localhost\r\n\r\n"},
+    };
+    server.set_default_response(ok_hello);
+    for (const exchange& c : cases) {
+        const auto response = http_get("http://" + c.url_after_scheme);
+        ASSERT_TRUE(response) << c.url_after_scheme;
+        EXPECT_EQ(response->content.string(), "hello");
+        EXPECT_EQ(server.requests().back(), c.expected_request);
+    }
+    EXPECT_EQ(server.request_count(), cases.size());
+}
+
+TEST_F(http_get_test, urls_that_do_not_fit_make_no_connection) {
+    const std::string port = port_text();
+    const std::vector<std::string> urls = {
+        "https://127.0.0.1:" + port + "/",
+        "HTTP://127.0.0.1:" + port + "/",
+        "Http://127.0.0.1:" + port + "/",
+        " http://127.0.0.1:" + port + "/",
+        "xhttp://127.0.0.1:" + port + "/",
+        "http:///127.0.0.1:" + port + "/",
+        "http://",
+        "http://[127.0.0.1]:" + port + "/",
+        "http://[::1]:" + port + "/",
+        "http://127.0.0.1:" + port + "/a\r\nX: y",
+        "http://127.0.0.1:" + port + "/a\nb",
+        "http://127.0.0.1:" + port + "\r/",
+        "http://127.0.0.1\r\nX: y:" + port + "/",
+        "http://user:password@127.0.0.1:" + port + "/",
+        "http://:" + port + "/",
+        "http://127.0.0.1:/",
+        "http://127.0.0.1:x" + port + "/",
+        "http://127.0.0.1:65536/",
+        "http://127.0.0.1:" + port + "0000/",
+        "",
+    };
+    server.set_default_response(ok_hello);
+    for (const std::string& url : urls)
+        EXPECT_FALSE(http_get(url)) << url;
+
+    // Connections are accepted in order: once this one is answered, any
+    // connection an earlier case made would have been counted.
+    ASSERT_TRUE(http_get(server.url("/last")));
+    ASSERT_EQ(server.request_count(), 1u);
+    EXPECT_EQ(server.requests()[0], "GET /last HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+TEST_F(http_get_test, a_port_text_is_read_up_to_its_first_non_digit) {
+    server.set_default_response(ok_hello);
+    ASSERT_TRUE(http_get("http://127.0.0.1:" + port_text() + "junk/p"));
+    EXPECT_EQ(server.requests()[0], "GET /p HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+TEST_F(http_get_test, a_query_right_after_the_host_belongs_to_the_host_and_does_not_resolve) {
+    current_settings.http_timeout_seconds = 2;
+    EXPECT_FALSE(http_get("http://localhost?x=1"));
+}
+
+TEST_F(http_get_test, error_statuses_and_redirects_come_back_with_their_bodies) {
+    server.set_response("/missing",
+                        "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 22\r\n\r\n"
+                        "<html>not here</html>\n");
+    server.set_response("/moved",
+                        "HTTP/1.1 302 Found\r\nLocation: /target\r\nContent-Length: 5\r\n\r\nmoved");
+    server.set_response("/target", ok_hello);
+
+    const auto missing = http_get(server.url("/missing"));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status_code, "404 Not Found");
+    EXPECT_EQ(read_all(missing->content), "<html>not here</html>\n");
+
+    const auto moved = http_get(server.url("/moved"));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->status_code, "302 Found");
+    EXPECT_EQ(moved->header.find("location")->second, "/target");
+    EXPECT_EQ(read_all(moved->content), "moved");
+    EXPECT_EQ(server.request_count(), 2u);
+}
+
+TEST_F(http_get_test, takes_the_body_by_the_message_framing) {
+    struct framing {
+        const char* what;
+        std::string response;
+        std::string body;
+    };
+    const std::vector<framing> cases = {
+        {"HTTP/1.0 to the end of the connection", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nline 1\r\nline 2\r\n",
+         "line 1\r\nline 2\r\n"},
+        {"chunked with extensions",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "5;name=value\r\nhello\r\n"
+         "7 ; a=\"b;c\"\r\n, world\r\n"
+         "0;last\r\nX-Trailer: t\r\n\r\n",
+         "hello, world"},
+        {"lower-case content-length", "HTTP/1.1 200 OK\r\ncontent-length: 5\r\n\r\nhelloEXTRA", "hello"},
+        {"mixed-case content-length", "HTTP/1.1 200 OK\r\ncOnTeNt-LeNgTh: 3\r\n\r\nabcdef", "abc"},
+        {"empty body", "HTTP/1.1 204 No Content\r\n\r\n", ""},
+        {"binary body", std::string("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n\0\r\n\xff", 42),
+         std::string("\0\r\n\xff", 4)},
+    };
+    for (const framing& c : cases) {
+        server.set_response("/f", c.response);
+        const auto response = http_get(server.url("/f"));
+        ASSERT_TRUE(response) << c.what;
+        EXPECT_EQ(read_all(response->content), c.body) << c.what;
+        EXPECT_EQ(response->content.size(), c.body.size()) << c.what;
+    }
+}
+
+TEST_F(http_get_test, keeps_the_status_line_and_finds_fields_in_any_case) {
+    server.set_response("/h", "HTTP/1.0 200 Fine Thanks\r\nX-Package-Name: setup\r\n\r\nbody");
+    const auto response = http_get(server.url("/h"));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->http_version, "1.0");
+    EXPECT_EQ(response->status_code, "200 Fine Thanks");
+    const auto field = response->header.find("x-PACKAGE-name");
+    ASSERT_NE(field, response->header.end());
+    EXPECT_EQ(field->first, "X-Package-Name");
+    EXPECT_EQ(field->second, "setup");
+}
+
+TEST_F(http_get_test, broken_responses_give_no_response) {
+    struct broken {
+        const char* what;
+        std::string response;
+    };
+    const std::vector<broken> cases = {
+        {"closed before any byte", ""},
+        {"closed inside the header block", "HTTP/1.1 200 OK\r\nContent-Len"},
+        {"closed before the Content-Length body ends", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf"},
+        {"Content-Length without a number", "HTTP/1.1 200 OK\r\nContent-Length: ten\r\n\r\nbody"},
+        {"chunk size without a number", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nbody\r\n0\r\n\r\n"},
+        {"closed before the last chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nbody\r\n"},
+        {"no status line", "hello\r\n\r\n"},
+    };
+    for (const broken& c : cases) {
+        server.set_response("/b", c.response);
+        EXPECT_FALSE(http_get(server.url("/b"))) << c.what;
+    }
+}
+
+TEST_F(http_get_test, a_server_that_never_answers_gives_no_response_after_the_time_out) {
+    current_settings.http_timeout_seconds = 1;
+    server.set_unanswered("/silent");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(http_get(server.url("/silent")));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
+    // Bounded at all: without the time-out this would wait forever.
+    EXPECT_LT(waited, std::chrono::seconds(20));
+    EXPECT_EQ(server.requests()[0], "GET /silent HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+TEST_F(http_get_test, a_response_declared_over_the_size_limit_gives_no_response) {
+    const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: ";
+    server.set_response("/big", header + std::to_string(SimpleWeb::max_response_bytes) + "\r\n\r\nstart of the body");
+    EXPECT_FALSE(http_get(server.url("/big")));
+}
