@@ -31,3 +31,11 @@ std::uint32_t entry_attributes(std::uint8_t host_system, std::uint32_t external_
         attributes |= read_only;
     return attributes;
 }
+
+bool existing_file_blocks_replacement(std::uint32_t existing_attributes, std::uint32_t entry_attributes)
+{
+    if (existing_attributes & read_only)
+        return true;
+    const std::uint32_t kept_only_by_existing = existing_attributes & ~entry_attributes;
+    return (kept_only_by_existing & (hidden | system_file)) != 0;
+}

@@ -240,6 +240,11 @@ zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& e
     wsprintfW(full_path, L"%s%s%s", root.c_str(), parts.directory.c_str(), parts.file.c_str());
 
     ensure_directory(root, parts.directory);
+    // Checked here as well, so that a file system that would let the creation
+    // through (Wine as root, some network shares) cannot have the file replaced.
+    const DWORD existing = GetFileAttributesW(full_path);
+    if (existing != INVALID_FILE_ATTRIBUTES && existing_file_blocks_replacement(existing, entry.attributes))
+        return zip_result::cannot_open;
     const HANDLE file =
         CreateFileW(full_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, entry.attributes, nullptr);
     if (file == INVALID_HANDLE_VALUE)

@@ -1,0 +1,216 @@
+"""Writes the zip archives that the unzip tests read, into the folder given.
+
+The archives are assembled byte by byte so that the tests can have records
+that no zip tool would write: wrong CRCs, damaged streams, hostile names,
+mismatched local headers and chosen extra fields.
+"""
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+DOS_DATE = 0x4A21  # 2017-01-01
+DOS_TIME = 0x5BC0  # 11:30:00
+
+
+def deflate(data):
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return compressor.compress(data) + compressor.flush()
+
+
+def ut_block(flags, *times):
+    body = struct.pack("<B", flags) + b"".join(struct.pack("<i", t) for t in times)
+    return b"UT" + struct.pack("<H", len(body)) + body
+
+
+def entry(name, data=b"", method=0, **fields):
+    """One entry; `data` is the uncompressed content unless `payload` is given."""
+    if isinstance(name, str):
+        name = name.encode("utf-8")
+    payload = fields.pop("payload", None)
+    if payload is None:
+        payload = deflate(data) if method == 8 else data
+    record = dict(name=name, payload=payload, method=method, crc=zlib.crc32(data),
+                  usize=len(data), flags=0, date=DOS_DATE, time=DOS_TIME,
+                  extra=b"", host=0, external=0x20)
+    record.update(fields)
+    return record
+
+
+def local_header(e):
+    name = e["name"]
+    name_length = e.get("local_name_length", len(name))
+    extra_length = e.get("local_extra_length", len(e["extra"]))
+    return struct.pack("<IHHHHHIIIHH", e.get("local_signature", 0x04034B50), 20, e["flags"],
+                       e.get("local_method", e["method"]), e["time"], e["date"], e["crc"],
+                       len(e["payload"]), e["usize"], name_length, extra_length) + name + e["extra"]
+
+
+def central_record(e, offset):
+    return struct.pack("<IHHHHHHIIIHHHHHII", e.get("central_signature", 0x02014B50),
+                       (e["host"] << 8) | 20, 20, e["flags"], e["method"], e["time"], e["date"],
+                       e["crc"], len(e["payload"]), e["usize"], len(e["name"]), 0, 0, 0, 0,
+                       e["external"], offset) + e["name"]
+
+
+def write_zip(path, entries, stub=b""):
+    """`stub` goes before the archive, as a self-extractor's program would.
+    Entries marked `after_end` have their local header written after the
+    end record, so that whatever they claim beyond it cannot be read."""
+    body = bytearray(stub)
+    offsets = {}
+    for index, e in enumerate(entries):
+        if not e.get("after_end"):
+            offsets[index] = len(body) - len(stub)
+            body += local_header(e) + e["payload"]
+    central = bytearray()
+    tail = bytearray()
+    central_start = len(body) - len(stub)
+    tail_start = central_start + sum(46 + len(e["name"]) for e in entries) + 22
+    for index, e in enumerate(entries):
+        if e.get("after_end"):
+            offsets[index] = tail_start + len(tail)
+            tail += local_header(e) + b"\x00" * e.get("tail_bytes", 0)
+        central += central_record(e, offsets[index])
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central),
+                      central_start, 0)
+    Path(path).write_bytes(bytes(body + central + end + tail))
+
+
+def pattern(size, seed):
+    """Deterministic bytes that deflate compresses only partly."""
+    out = bytearray(size)
+    value = seed
+    for i in range(size):
+        value = (value * 1103515245 + 12345) & 0x7FFFFFFF
+        out[i] = 0x41 + ((value >> 16) % 8)
+    return bytes(out)
+
+
+def damaged_deflate(intact):
+    """A stream that inflates `intact` and then meets a block of the reserved type."""
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return compressor.compress(intact) + compressor.flush(zlib.Z_FULL_FLUSH) + b"\x07" + b"\x00" * 16
+
+
+BIG = pattern(100000, 7)
+INTACT = pattern(40000, 11)
+STORED = b"stored bytes\r\n" * 100
+
+# The contents the tests compare the extracted files with.
+EXPECTED = {"stored.txt": STORED, "deflated.bin": BIG, "damaged-intact.bin": INTACT}
+
+
+def content_archive():
+    big = BIG
+    intact = INTACT
+    whole = intact + pattern(10000, 13)
+    return [
+        entry("stored.txt", STORED, extra=ut_block(1, 1000000000)),
+        entry("deflated.bin", big, method=8),
+        entry("empty.txt", b"", extra=ut_block(1, 1234567890)),
+        entry("empty-deflated.txt", b"", method=8),
+        entry("damaged.bin", whole, method=8, payload=damaged_deflate(intact)),
+        entry("truncated.bin", big, method=8, payload=deflate(big)[:5000]),
+        entry("crc.txt", b"checked", crc=zlib.crc32(b"checked") ^ 1),
+        entry("secret.txt", b"top secret", flags=1, payload=bytes(range(12)) + b"\x55" * 10),
+        entry("readonly.txt", b"first", external=0x21),
+        entry("nested/dir/", external=0x10),
+        entry("nested/dir/file.txt", b"nested file"),
+        entry("made/by/parent/file.txt", b"parents made on the way"),
+        entry("not-a-dir/", b"", external=0x20),
+    ]
+
+
+HOSTILE_NAMES = [
+    "C:\\x\\y.txt",
+    "\\\\server\\share\\f",
+    "../../etc/f",
+    "a/../../b",
+    "x/..",
+    "..\\../m1",
+    "a\\..\\..\\/m2",
+    "/..\\m3",
+    "c:/../d:\\m4",
+    ".. /escape/.. /root/f5",
+    "...\\f6",
+]
+
+
+def names_archive():
+    entries = [entry(name, name.encode("utf-8")) for name in HOSTILE_NAMES]
+    entries += [
+        entry("x/../", external=0x10),
+        entry("\u00fc\u4e2d.txt", b"utf-8", flags=0x800),
+        entry(b"bad\xff\xc3.txt", b"invalid utf-8"),
+        entry("n" * 260, b"name of 260 bytes"),
+        entry("n" * 259, b"name of 259 bytes"),
+        entry("d" * 120 + "/" + "e" * 120 + "/", external=0x10),
+        entry("f" * 120 + "/" + "g" * 120, b"joined path too long"),
+    ]
+    return entries
+
+
+def attributes_archive():
+    return [
+        entry("dos-archive.txt", b"0", host=0, external=0x21),
+        entry("dos-hidden-system.txt", b"0", host=0, external=0x26),
+        entry("unix-dir/", host=3, external=(0o040755 << 16) | 0x10),
+        entry("unix-readonly.txt", b"3", host=3, external=0o100444 << 16),
+        entry("unix-writable.txt", b"3", host=3, external=(0o100644 << 16) | 0x02),
+        entry("tops20.txt", b"10", host=10, external=0x20),
+        entry("ntfs.txt", b"11", host=11, external=0x21),
+    ]
+
+
+def times_archive():
+    filler = b"\x99\x99" + struct.pack("<H", 300) + b"\x00" * 300
+    return [
+        entry("dos.txt", b"t"),
+        entry("ut-write-zero.txt", b"t", extra=ut_block(1, 0)),
+        entry("ut-after-300.txt", b"t", extra=filler + ut_block(1, 1000000000)),
+        entry("extra-of-4.txt", b"t", extra=b"UT\x00\x00"),
+        entry("ut-all.txt", b"t", extra=ut_block(7, 1000000000, 1100000000, 1200000000)),
+        entry("ut-missing-access.txt", b"t", extra=b"UT" + struct.pack("<HBi", 5, 3, 1000000000)),
+        entry("bad-date.txt", b"t", date=(37 << 9) | (0 << 5) | 0),
+        entry("bad-date-with-ut.txt", b"t", date=0, extra=ut_block(1, 1000000000)),
+    ]
+
+
+def broken_archive():
+    return [
+        entry("first.txt", b"readable"),
+        entry("second.txt", b"bad central record", central_signature=0x12345678),
+        entry("third.txt", b"after the bad record"),
+    ]
+
+
+def local_header_archive():
+    return [
+        entry("good.txt", b"good"),
+        entry("name-length.txt", b"x", local_name_length=3),
+        entry("method.txt", b"x", local_method=8),
+        entry("signature.txt", b"x", local_signature=0x04034B51),
+        entry("bzip2.txt", b"x", method=12),
+        entry("short-extra.txt", b"x", after_end=True, local_extra_length=500, tail_bytes=20),
+    ]
+
+
+def main():
+    out = Path(sys.argv[1])
+    out.mkdir(parents=True, exist_ok=True)
+    write_zip(out / "content.zip", content_archive())
+    write_zip(out / "names.zip", names_archive())
+    write_zip(out / "attributes.zip", attributes_archive())
+    write_zip(out / "times.zip", times_archive())
+    write_zip(out / "broken.zip", broken_archive())
+    write_zip(out / "local.zip", local_header_archive())
+    write_zip(out / "empty.zip", [])
+    write_zip(out / "empty-after-stub.zip", [], stub=b"MZ stub " * 4)
+    (out / "expected").mkdir(exist_ok=True)
+    for name, content in EXPECTED.items():
+        (out / "expected" / name).write_bytes(content)
+
+
+if __name__ == "__main__":
+    main()
