@@ -1,0 +1,29 @@
+#include "loading_dialog.h"
+
+#include "thread_code_page_text.h"
+
+CLoadingDlg::CLoadingDlg(const char* firstText)
+    : m_readyEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_statusText(firstText) {}
+
+LRESULT CLoadingDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
+    CenterWindow();
+    HWND control = GetDlgItem(IDC_STATUS_TEXT);
+    if (control && m_progressBar.SubclassWindow(control)) {
+        // Replaces the template's own text before the dialog is first shown.
+        m_progressBar.SetWindowTextW(widened_with_thread_code_page(m_statusText).c_str());
+        m_progressBar.StartMarquee();
+    }
+    SetEvent(m_readyEvent);
+    return 1;
+}
+
+LRESULT CLoadingDlg::OnCloseLoadingDlg(UINT, WPARAM, LPARAM, BOOL&) {
+    EndDialog(0);
+    return 1;
+}
+
+void CLoadingDlg::SetStatusText(const char* text) {
+    m_statusText = text;
+    if (m_progressBar.m_hWnd)
+        ::SetWindowTextW(m_progressBar.m_hWnd, widened_with_thread_code_page(m_statusText).c_str());
+}

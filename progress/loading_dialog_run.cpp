@@ -1,0 +1,56 @@
+#include "loading_dialog_run.h"
+
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// "开始更新..." in code page 936.
+const char starting_update_text[] = "\xbf\xaa\xca\xbc\xb8\xfc\xd0\xc2...";
+
+}  // namespace
+
+std::shared_ptr<CLoadingDlg> make_loading_dialog() {
+    return std::make_shared<CLoadingDlg>(starting_update_text);
+}
+
+void run_loading_dialog(std::shared_ptr<CLoadingDlg> dialog) {
+    HWND owner = GetForegroundWindow();
+    dialog->DoModal(owner);
+    // Releases the worker when the dialog failed before WM_INITDIALOG.
+    SetEvent(dialog->m_readyEvent);
+}
+
+loading_dialog_run open_loading_dialog(std::shared_ptr<CLoadingDlg> dialog) {
+    loading_dialog_run run;
+    run.dialog = std::move(dialog);
+    // Without the event the worker could not wait for the dialog thread to
+    // have read the first text, so no thread is started.
+    if (!run.dialog->m_readyEvent)
+        return run;
+    try {
+        run.thread = std::thread(run_loading_dialog, run.dialog);
+    } catch (const std::system_error&) {
+        return run;
+    }
+    WaitForSingleObject(run.dialog->m_readyEvent, INFINITE);
+    return run;
+}
+
+loading_dialog_run open_loading_dialog(const char* firstText) {
+    return open_loading_dialog(std::make_shared<CLoadingDlg>(firstText));
+}
+
+void close_loading_dialog(loading_dialog_run& run) {
+    if (!run.dialog)
+        return;
+    if (run.dialog->m_hWnd)
+        PostMessageW(run.dialog->m_hWnd, WM_CLOSE_LOADING_DLG, 0, 0);
+    if (run.thread.joinable())
+        run.thread.join();
+    if (run.dialog->m_readyEvent) {
+        CloseHandle(run.dialog->m_readyEvent);
+        run.dialog->m_readyEvent = nullptr;
+    }
+    run.dialog.reset();
+}

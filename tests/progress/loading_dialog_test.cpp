@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "atl/atl_module.h"
+#include "loading_dialog_run.h"
+
+namespace {
+
+// Status texts in code page 936, as the engine gives them.
+const char downloading_text[] = "\xd5\xfd\xd4\xda\xcf\xc2\xd4\xd8...";  // "正在下载..."
+const char success_text[] = "\xb8\xfc\xd0\xc2\xb3\xc9\xb9\xa6 .";     // "更新成功 ."
+
+std::wstring window_text(HWND hWnd) {
+    wchar_t buffer[300] = {};
+    GetWindowTextW(hWnd, buffer, 300);
+    return buffer;
+}
+
+bool handle_is_open(HANDLE handle) {
+    DWORD flags;
+    return GetHandleInformation(handle, &flags) != 0;
+}
+
+}  // namespace
+
+TEST(loading_dialog, the_environment_uses_code_page_936) {
+    ASSERT_EQ(GetACP(), 936u);
+}
+
+TEST(loading_dialog, open_then_close_at_once_shows_the_first_text_and_ends_cleanly) {
+    loading_dialog_run run = open_loading_dialog(make_loading_dialog());
+    ASSERT_TRUE(run.dialog);
+    std::weak_ptr<CLoadingDlg> watched = run.dialog;
+    HANDLE readyEvent = run.dialog->m_readyEvent;
+    HWND dialog = run.dialog->m_hWnd;
+    HWND bar = run.dialog->m_progressBar.m_hWnd;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(bar, GetDlgItem(dialog, IDC_STATUS_TEXT));
+    // The template's own text is already replaced when the worker wakes.
+    EXPECT_EQ(window_text(bar), L"开始更新...");
+    EXPECT_EQ(WaitForSingleObject(readyEvent, 0), WAIT_OBJECT_0);
+
+    close_loading_dialog(run);
+    EXPECT_FALSE(run.thread.joinable());
+    EXPECT_FALSE(run.dialog);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_FALSE(handle_is_open(readyEvent));
+}
+
+TEST(loading_dialog, texts_are_shown_in_the_order_set_and_the_last_one_stays) {
+    loading_dialog_run run = open_loading_dialog("first");
+    ASSERT_NE(run.dialog->m_progressBar.m_hWnd, nullptr);
+    HWND bar = run.dialog->m_progressBar.m_hWnd;
+    EXPECT_EQ(window_text(bar), L"first");
+
+    run.dialog->SetStatusText(downloading_text);
+    EXPECT_EQ(run.dialog->m_statusText, downloading_text);
+    EXPECT_EQ(window_text(bar), L"正在下载...");
+    run.dialog->SetStatusText(success_text);
+    EXPECT_EQ(run.dialog->m_statusText, success_text);
+    EXPECT_EQ(window_text(bar), L"更新成功 .");
+    // The marquee keeps running meanwhile; the text stays the last one set.
+    Sleep(100);
+    EXPECT_EQ(window_text(bar), L"更新成功 .");
+    close_loading_dialog(run);
+}
+
+TEST(loading_dialog, the_dialog_is_centred_in_the_work_area_without_an_owner) {
+    loading_dialog_run run = open_loading_dialog("centred");
+    HWND dialog = run.dialog->m_hWnd;
+    ASSERT_NE(dialog, nullptr);
+    RECT window;
+    GetWindowRect(dialog, &window);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    EXPECT_LE(std::abs((window.left + window.right) - (work.left + work.right)), 2);
+    EXPECT_LE(std::abs((window.top + window.bottom) - (work.top + work.bottom)), 2);
+    EXPECT_EQ(GetWindowLongPtrW(dialog, GWL_STYLE) & WS_CAPTION, 0);
+    close_loading_dialog(run);
+}
+
+TEST(loading_dialog, escape_cancel_and_the_close_command_leave_it_open) {
+    loading_dialog_run run = open_loading_dialog("busy");
+    HWND dialog = run.dialog->m_hWnd;
+    HWND bar = run.dialog->m_progressBar.m_hWnd;
+    ASSERT_NE(dialog, nullptr);
+
+    PostMessageW(bar, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageW(bar, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);  // Alt+F4
+    SendMessageW(dialog, WM_CLOSE, 0, 0);
+    Sleep(300);  // lets the posted keys through the modal loop
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(run.dialog->m_hWnd, dialog);
+
+    close_loading_dialog(run);
+    EXPECT_FALSE(IsWindow(dialog));
+}
+
+TEST(loading_dialog, a_missing_template_lets_open_return_and_close_end_with_texts_only_stored) {
+    // A resource module without template 101.
+    HMODULE noTemplate = GetModuleHandleW(L"kernel32.dll");
+    ASSERT_EQ(FindResourceW(noTemplate, MAKEINTRESOURCEW(IDD_LOADING_DLG), RT_DIALOG), nullptr);
+    CComModule module;
+    module.Init(nullptr, GetModuleHandleW(nullptr));
+    module.SetResourceInstance(noTemplate);
+    struct term_at_end {
+        CComModule& module;
+        ~term_at_end() { module.Term(); }
+    } termAtEnd{module};
+
+    loading_dialog_run run = open_loading_dialog("first");
+    EXPECT_EQ(run.dialog->m_hWnd, nullptr);
+    EXPECT_EQ(run.dialog->m_progressBar.m_hWnd, nullptr);
+    run.dialog->SetStatusText(success_text);
+    EXPECT_EQ(run.dialog->m_statusText, success_text);
+    close_loading_dialog(run);
+    EXPECT_FALSE(run.thread.joinable());
+}
+
+TEST(loading_dialog, two_dialogs_run_at_once_on_two_workers) {
+    HANDLE bothOpen = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<int> opened{0};
+    HWND dialogs[2] = {};
+    std::wstring shown[2];
+    auto worker = [&](int index, const char* text) {
+        loading_dialog_run run = open_loading_dialog(text);
+        dialogs[index] = run.dialog->m_hWnd;
+        if (++opened == 2)
+            SetEvent(bothOpen);
+        WaitForSingleObject(bothOpen, 10000);
+        run.dialog->SetStatusText(index == 0 ? "install" : "setup");
+        shown[index] = window_text(run.dialog->m_progressBar.m_hWnd);
+        close_loading_dialog(run);
+    };
+    std::thread install(worker, 0, "install start");
+    std::thread setup(worker, 1, "setup start");
+    install.join();
+    setup.join();
+    CloseHandle(bothOpen);
+
+    EXPECT_NE(dialogs[0], nullptr);
+    EXPECT_NE(dialogs[1], nullptr);
+    EXPECT_NE(dialogs[0], dialogs[1]);
+    EXPECT_EQ(shown[0], L"install");
+    EXPECT_EQ(shown[1], L"setup");
+    EXPECT_FALSE(IsWindow(dialogs[0]));
+    EXPECT_FALSE(IsWindow(dialogs[1]));
+}
