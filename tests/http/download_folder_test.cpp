@@ -132,18 +132,11 @@ TEST(download_folder, a_profile_directory_of_260_characters_or_more_gives_none) 
 }
 
 TEST(download_folder, the_real_one_lies_in_the_profile_directory) {
+    // The folder stays afterwards, as the updater leaves it: removing it could
+    // pull it away from another test that has just been given its path.
     const std::string profile = user_profile_directory();
     ASSERT_FALSE(profile.empty());
-    const fs::path wide_folder = fs::path(widen(profile, CP_ACP)) / L"qlm";
-    const bool existed = fs::exists(wide_folder);
-
     EXPECT_EQ(get_download_folder(), profile + "\\qlm");
-    EXPECT_TRUE(fs::is_directory(wide_folder));
+    EXPECT_TRUE(fs::is_directory(fs::path(widen(profile, CP_ACP)) / L"qlm"));
     EXPECT_EQ(get_download_folder(), profile + "\\qlm");
-
-    if (!existed) {
-        // Leave the shared profile as it was; a folder others have filled meanwhile stays.
-        std::error_code ec;
-        fs::remove(wide_folder, ec);
-    }
 }
