@@ -139,9 +139,26 @@ TEST_F(UnzipExtraction, CallersNameCannotLeaveTheRoot)
 {
     EXPECT_EQ(extract_zip_entry(content.handle, 0, L"..\\outside.txt"), zip_result::cannot_open);
     EXPECT_EQ(extract_zip_entry(content.handle, 9, L"..\\outside-dir\\"), zip_result::cannot_open);
+    EXPECT_EQ(extract_zip_entry(content.handle, 0, L"NUL"), zip_result::cannot_open);      // a device
+    EXPECT_EQ(extract_zip_entry(content.handle, 0, L"sub\\CON"), zip_result::cannot_open);
     const std::wstring parent = folder.path() + L"..\\";
     EXPECT_FALSE(path_exists(parent + L"outside.txt"));
     EXPECT_FALSE(path_exists(parent + L"outside-dir"));
+}
+
+TEST(UnzipExtractionRoot, InvalidDosDateLeavesTheTimesOfTheWriting)
+{
+    temp_folder folder;
+    extraction times(L"times.zip", folder.path());
+    SYSTEMTIME now{};
+    GetSystemTime(&now);
+    FILETIME before{};
+    SystemTimeToFileTime(&now, &before);
+
+    ASSERT_EQ(times.extract(6), zip_result::ok);
+    EXPECT_GE(ticks_of(file_write_time(folder.path() + L"bad-date.txt")) + 20000000, ticks_of(before));
+    ASSERT_EQ(times.extract(7), zip_result::ok);
+    EXPECT_EQ(ticks_of(file_write_time(folder.path() + L"bad-date-with-ut.txt")), unix_ticks(1000000000));
 }
 
 TEST(UnzipExtractionRoot, RootIsTakenAtOpeningAndRemadeWhenMissing)
