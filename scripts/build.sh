@@ -10,3 +10,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
     wineserver -w
 fi
+# The dialogs' font "宋体" is drawn with the WenQuanYi font (fonts-wqy-microhei).
+if ! grep -qF '"\x5b8b\x4f53"="WenQuanYi Micro Hei"' "$WINEPREFIX/user.reg"; then
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '宋体' /t REG_SZ /d 'WenQuanYi Micro Hei' /f \
+        </dev/null >/dev/null 2>&1
+    wineserver -w
+fi
