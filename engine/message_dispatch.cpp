@@ -10,6 +10,7 @@
 #include "json_reading.h"
 #include "proxy_client.h"
 #include "reply_format.h"
+#include "setup_request.h"
 #include "update_service.h"
 #include "url_host.h"
 #include "wire_format.h"
@@ -100,6 +101,8 @@ void handle_request(const incoming_message& message) {
     const std::string method = read_plain_text(json_member(*request, "method"));
     if (method == "configUpdate")
         handle_config_update(*request);
+    else if (method == "setup")
+        handle_setup_request(request);
 }
 
 } // namespace

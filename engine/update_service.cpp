@@ -1,8 +1,12 @@
 #include "update_service.h"
 
+#include <optional>
+
 #include "check_interval.h"
 #include "engine_settings.h"
 #include "hidden_main_window.h"
+#include "http_get.h"
+#include "package_info.h"
 
 namespace {
 
@@ -70,5 +74,12 @@ bool update_service::check_for_update() {
         url = package_info_url;
     }
     const check_running_guard guard(*this);
-    return false;
+
+    const std::shared_ptr<SimpleWeb::ClientBase::Response> response = http_get(url);
+    if (!response)
+        return false;
+    const std::optional<package_offer> offer = read_package_offer(response->content.string());
+    if (!offer)
+        return false;
+    return install(offer->version, offer->download);
 }

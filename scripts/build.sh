@@ -1,10 +1,13 @@
 #!/bin/sh
 # Configures and builds the updater and its tests, and makes the Wine prefix once.
+# This build trusts installers signed by the tests' throw-away publisher; a
+# release build names the real publisher in UPDATER_EXPECTED_PUBLISHER.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/wine-env.sh"
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+    -DCMAKE_BUILD_TYPE=Release \
+    -DUPDATER_EXPECTED_PUBLISHER="Print Service Test Publisher" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1

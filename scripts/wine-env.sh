@@ -1,5 +1,6 @@
 # Sourced: the environment every Wine run of the project uses.
-ROOT=${ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
+# Sourced from the scripts (which set ROOT) or from the repository root.
+ROOT=${ROOT:-$(pwd)}
 export BUILD=${BUILD:-$ROOT/build}
 export WINEPREFIX="$BUILD/wineprefix"
 export WINEDEBUG=-all

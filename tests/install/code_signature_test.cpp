@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "code_signature.h"
+#include "test_files.h"
 #include "updater_process.h"
 
 namespace {
@@ -28,12 +29,9 @@ TEST(code_signature, refuses_other_publishers_unsigned_files_and_an_empty_settin
 TEST(code_signature, refuses_a_signed_file_altered_afterwards) {
     const std::string original = installer("signed-expected.exe");
     const std::string altered = installer("altered.exe");
-    {
-        std::ifstream in(original, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        bytes[bytes.size() / 3] ^= 0x5A;
-        std::ofstream(altered, std::ios::binary) << bytes;
-    }
+    std::string bytes = read_file(original);
+    bytes[bytes.size() / 3] ^= 0x5A;
+    std::ofstream(altered, std::ios::binary) << bytes;
     EXPECT_FALSE(verify_code_signature(altered, test_publisher));
     std::remove(altered.c_str());
 }

@@ -1,10 +1,15 @@
 // The updater's main job against the simulated print service: starts
-// updater.exe, greets it, configures its update check, prints every frame
-// exchanged and the exit code.
+// updater.exe, configures its update check with a check at once that finds a
+// new version, lets it hand over to a signed stand-in installer, sends a
+// setup request, and prints every frame exchanged and the exit code.
 #include <cstdio>
 #include <string>
 
+#include <windows.h>
+
+#include "http_test_server.h"
 #include "sim_print_service.h"
+#include "test_files.h"
 #include "updater_process.h"
 
 namespace {
@@ -24,47 +29,79 @@ std::string printable(const std::string& bytes) {
     return out;
 }
 
-void print_frames(sim_print_service& service, std::size_t& shown) {
-    const std::vector<received_frame> frames = service.frames();
-    for (; shown < frames.size(); ++shown)
-        std::printf("updater -> service: type %d, name \"%s\", body \"%s\"\n", frames[shown].type,
-                    printable(frames[shown].name).c_str(), printable(frames[shown].body).c_str());
-}
+class demo {
+public:
+    demo() {
+        m_http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+        m_http.set_response("/info.json", http_ok("{\"version\":\"2.0.0\",\"download\":\"" +
+                                                      m_http.url("/setup.exe") + "\"}"));
+        m_http.set_response("/packages/pkg.zip", http_ok(build_fixture("packages\\pkg.zip")));
+    }
 
-void send_request(sim_print_service& service, const std::string& json) {
-    std::printf("service -> updater: type 2, data %s\n", json.c_str());
-    service.send_request(json);
-}
+    int run() {
+        std::printf("simulated print service on 127.0.0.1:%d, package server on %s\n", m_service.port(),
+                    m_http.url("/").c_str());
+        updater_process updater(L"-tab:demo -owner:demo -version:1.0.0 -port:" + std::to_wstring(m_service.port()));
+        if (!updater.started() || !m_service.accept_connection()) {
+            std::printf("the updater did not connect\n");
+            return 1;
+        }
+        wait_and_print(1);
+        request("{\"method\":\"configUpdate\",\"base\":\"http://print.example/\",\"params\":[{"
+                "\"new_package_info\":\"http://elsewhere.example/info.json\"}],\"event\":\"demo:refused\"}");
+        wait_and_print(1);
+        request("{\"method\":\"configUpdate\",\"base\":\"http://127.0.0.1/\",\"params\":[{\"new_package_info\":\"" +
+                m_http.url("/info.json") + "\",\"check_interval_minutes\":30},true],\"event\":\"demo:configured\"}");
+        wait_and_print(2); // the quit request for the install, then the reply
+        setup_request();
+
+        std::printf("service closes the link\n");
+        m_service.close_connection();
+        const DWORD code = updater.wait();
+        wait_and_print(0);
+        std::printf("updater exit code: %d\n", static_cast<int>(code));
+        return code == 0 ? 0 : 1;
+    }
+
+private:
+    void request(const std::string& json) {
+        std::printf("service -> updater: type 2, data %s\n", json.c_str());
+        m_service.send_request(json);
+    }
+
+    void wait_and_print(std::size_t more) {
+        m_service.wait_for_frames(m_shown + more, 60000);
+        const std::vector<received_frame> frames = m_service.frames();
+        for (; m_shown < frames.size(); ++m_shown)
+            std::printf("updater -> service: type %d, name \"%s\", body \"%s\"\n", frames[m_shown].type,
+                        printable(frames[m_shown].name).c_str(), printable(frames[m_shown].body).c_str());
+    }
+
+    void setup_request() {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        const std::string dest = std::string(temp) + "updater-demo";
+        CreateDirectoryA(dest.c_str(), nullptr);
+        HANDLE done = CreateEventW(nullptr, TRUE, FALSE, L"updater-demo-setup-done");
+        std::string dest_json;
+        for (const char c : dest)
+            dest_json += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        request("{\"method\":\"setup\",\"url\":\"" + m_http.url("/packages/pkg.zip") + "\",\"dest\":\"" + dest_json +
+                "\",\"event\":\"updater-demo-setup-done\",\"product\":\"Demo\"}");
+        const bool signalled = WaitForSingleObject(done, 60000) == WAIT_OBJECT_0;
+        CloseHandle(done);
+        const bool unpacked = GetFileAttributesA((dest + "\\sub\\data.bin").c_str()) != INVALID_FILE_ATTRIBUTES;
+        std::printf("setup event %s; package %s into %s\n", signalled ? "signalled" : "NOT signalled",
+                    unpacked ? "unpacked" : "NOT unpacked", dest.c_str());
+    }
+
+    http_test_server m_http;
+    sim_print_service m_service;
+    std::size_t m_shown = 0;
+};
 
 } // namespace
 
 int main() {
-    sim_print_service service;
-    std::printf("simulated print service listening on 127.0.0.1:%d\n", service.port());
-    updater_process updater(L"-tab:demo -owner:demo -version:1.0.0 -port:" + std::to_wstring(service.port()));
-    if (!updater.started() || !service.accept_connection()) {
-        std::printf("the updater did not connect\n");
-        return 1;
-    }
-    std::size_t shown = 0;
-    service.wait_for_frames(1);
-    print_frames(service, shown);
-
-    send_request(service, "{\"method\":\"configUpdate\",\"base\":\"http://127.0.0.1/\","
-                          "\"params\":[{\"new_package_info\":\"http://127.0.0.1:1/info.json\","
-                          "\"check_interval_minutes\":30},false],\"event\":\"demo:configured\"}");
-    service.wait_for_frames(shown + 1);
-    print_frames(service, shown);
-    send_request(service, "{\"method\":\"configUpdate\",\"base\":\"http://print.example/\","
-                          "\"params\":[{\"new_package_info\":\"http://elsewhere.example/info.json\"}],"
-                          "\"event\":\"demo:refused\"}");
-    service.wait_for_frames(shown + 1);
-    print_frames(service, shown);
-
-    std::printf("service closes the link\n");
-    service.close_connection();
-    const DWORD code = updater.wait();
-    print_frames(service, shown);
-    std::printf("updater exit code: %d\n", static_cast<int>(code));
-    return code == 0 ? 0 : 1;
+    return demo().run();
 }

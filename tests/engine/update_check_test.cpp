@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "engine_settings.h"
+#include "http_test_server.h"
+#include "test_files.h"
+#include "update_service.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A check loop on a thread of its own, with minutes of 20 ms.
+class update_check : public ::testing::Test {
+protected:
+    void SetUp() override {
+        current_settings.minute_milliseconds = 20;
+        current_settings.http_timeout_seconds = 2;
+        // The running version: a check finds nothing to install.
+        http.set_response("/info.json", http_ok("{\"version\":\"1.0\",\"download\":\"http://x/s.exe\"}"));
+    }
+    void TearDown() override {
+        stop_loop();
+        current_settings.minute_milliseconds = 60000;
+    }
+    void configure(const std::string& url, std::int32_t interval) {
+        {
+            std::lock_guard<std::mutex> hold(service.state_lock);
+            service.package_info_url = url;
+            service.interval_minutes = interval;
+        }
+        SetEvent(service.wake_event);
+    }
+    void start_loop() {
+        std::promise<DWORD> id;
+        auto started = id.get_future();
+        loop = std::async(std::launch::async, [this, &id] {
+            id.set_value(GetCurrentThreadId());
+            service.run();
+        });
+        loop_thread = started.get();
+    }
+    void stop_loop() {
+        if (!loop.valid())
+            return;
+        service.stop_requested = true;
+        SetEvent(service.wake_event);
+        loop.wait();
+    }
+    // Keeps doing something every 50 ms for the given time.
+    template <typename Action>
+    void every_50ms_for(std::chrono::milliseconds total, Action action) {
+        for (auto end = std::chrono::steady_clock::now() + total; std::chrono::steady_clock::now() < end;) {
+            action();
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+
+    http_test_server http;
+    update_service service{"1.0"};
+    std::future<void> loop;
+    DWORD loop_thread = 0;
+};
+
+TEST_F(update_check, nothing_is_fetched_before_a_url_is_configured) {
+    service.interval_minutes = 1;
+    start_loop();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(service.check_for_update());
+    EXPECT_EQ(http.request_count(), 0u);
+}
+
+TEST_F(update_check, the_interval_times_checks) {
+    configure(http.url("/info.json"), 2);
+    start_loop();
+    EXPECT_TRUE(http.wait_for_requests(3, 5000));
+}
+
+TEST_F(update_check, an_interval_of_zero_stops_timed_checks) {
+    configure(http.url("/info.json"), 0);
+    start_loop();
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(http.request_count(), 0u);
+}
+
+TEST_F(update_check, wake_ups_and_messages_restart_the_interval) {
+    configure(http.url("/info.json"), 25); // 500 ms, ten times the pace of the wake-ups
+    start_loop();
+    every_50ms_for(600ms, [&] { SetEvent(service.wake_event); });
+    EXPECT_EQ(http.request_count(), 0u) << "each wake-up starts the wait afresh";
+    every_50ms_for(600ms, [&] { PostThreadMessageW(loop_thread, WM_NULL, 0, 0); });
+    EXPECT_EQ(http.request_count(), 0u) << "each message starts the wait afresh";
+    EXPECT_TRUE(http.wait_for_requests(1, 5000)) << "left alone, the wait times out";
+}
+
+TEST_F(update_check, a_second_check_while_one_runs_returns_at_once) {
+    http.set_unanswered("/slow.json");
+    configure(http.url("/slow.json"), 0);
+    auto first = std::async(std::launch::async, [this] { return service.check_for_update(); });
+    ASSERT_TRUE(http.wait_for_requests(1));
+    EXPECT_FALSE(service.check_for_update());
+    EXPECT_EQ(first.wait_for(0ms), std::future_status::timeout) << "the second check did not wait for the first";
+    EXPECT_FALSE(first.get()); // no answer within the time-out
+    EXPECT_EQ(http.request_count(), 1u);
+
+    // The flag is cleared again: the next check fetches.
+    configure(http.url("/info.json"), 0);
+    EXPECT_FALSE(service.check_for_update());
+    EXPECT_EQ(http.request_count(), 2u);
+}
+
+TEST_F(update_check, documents_without_an_offer_start_nothing) {
+    const char* documents[] = {
+        "{\"version\":\"2.0\"}",
+        "[\"version\",\"download\"]",
+        "{\"version\":2,\"download\":\"http://x/s.exe\"}",
+        "{\"version\":\"1.0\",\"download\":\"http://x/s.exe\"}",
+        "{\"version\":null,\"download\":\"http://x/s.exe\"}",
+        "",
+    };
+    for (const char* document : documents) {
+        http.set_response("/doc.json", http_ok(document));
+        configure(http.url("/doc.json"), 0);
+        EXPECT_FALSE(service.check_for_update()) << document;
+    }
+    EXPECT_EQ(http.request_count(), std::size(documents));
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "download_folder.h"
+#include "engine_settings.h"
+#include "http_test_server.h"
+#include "proxy_client.h"
+#include "sim_print_service.h"
+#include "test_files.h"
+#include "update_service.h"
+#include "updater_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool file_exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// An update_service whose link goes to a simulated print service, with the
+// installer served by a loopback HTTP server.
+class install : public ::testing::Test {
+protected:
+    void SetUp() override {
+        current_settings.expected_publisher = "Print Service Test Publisher";
+        current_settings.service_quit_timeout_ms = 1000;
+        current_settings.new_version_timeout_ms = 20000;
+        proxy_client_instance = std::make_shared<proxy_client>([](incoming_message&) {});
+        ASSERT_TRUE(proxy_client_instance->connect(service.port()));
+        ASSERT_TRUE(service.accept_connection());
+        folder = get_download_folder();
+        ASSERT_FALSE(folder.empty());
+        DeleteFileA(installer_path("2.1").c_str());
+        DeleteFileA((installer_path("2.1") + ".args").c_str());
+    }
+    void TearDown() override {
+        proxy_client_instance->close();
+        DeleteFileA((installer_path("2.1") + ".args").c_str());
+    }
+    std::string installer_path(const std::string& version) const {
+        return folder + "\\setup-" + version + ".exe";
+    }
+    std::string recorded_command_line(const std::string& version) {
+        const std::string record = read_file(installer_path(version) + ".args");
+        std::wstring wide(record.size() / 2, L'\0');
+        record.copy(reinterpret_cast<char*>(wide.data()), wide.size() * 2);
+        return std::string(wide.begin(), wide.end());
+    }
+    bool quit_requested() {
+        service.wait_for_frames(1, 200);
+        for (const received_frame& frame : service.frames())
+            if (frame.type == 3 && frame.name.empty() && frame.body.empty())
+                return true;
+        return false;
+    }
+
+    sim_print_service service;
+    http_test_server http;
+    update_service updater{"1.0"};
+    std::string folder;
+};
+
+TEST_F(install, hands_over_to_a_signed_installer) {
+    http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    EXPECT_TRUE(updater.install("2.1", http.url("/setup.exe")));
+    EXPECT_TRUE(quit_requested());
+    EXPECT_EQ(recorded_command_line("2.1"),
+              "\"" + installer_path("2.1") + "\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART");
+    EXPECT_TRUE(file_exists(installer_path("2.1"))) << "the installer stays in the download folder";
+    EXPECT_EQ(updater.current_version, "1.0");
+
+    // A later install of the same version, a lower one this time, writes over it.
+    EXPECT_TRUE(updater.install("0.9", http.url("/setup.exe")));
+    DeleteFileA((installer_path("0.9") + ".args").c_str());
+    DeleteFileA(installer_path("0.9").c_str());
+}
+
+TEST_F(install, refuses_the_running_version_and_unsafe_version_texts_without_a_fetch) {
+    for (const char* version : {"1.0", "", "../2.1", "2.1\"", "2:1", "2\t1"})
+        EXPECT_FALSE(updater.install(version, http.url("/setup.exe"))) << version;
+    EXPECT_EQ(http.request_count(), 0u);
+    EXPECT_FALSE(quit_requested());
+}
+
+TEST_F(install, a_download_that_fails_or_is_not_signed_by_the_publisher_is_deleted) {
+    http.set_response("/error", "HTTP/1.1 404 Not Found\r\nContent-Length: 20\r\n\r\n<html>missing</html>");
+    http.set_response("/other.exe", http_ok(build_fixture("installers\\signed-other.exe")));
+    http.set_response("/unsigned.exe", http_ok(build_fixture("installers\\unsigned.exe")));
+    for (const std::string& url : {http.url("/error"), http.url("/other.exe"), http.url("/unsigned.exe"),
+                                   std::string("https://127.0.0.1/setup.exe")}) {
+        EXPECT_FALSE(updater.install("2.1", url)) << url;
+        EXPECT_FALSE(file_exists(installer_path("2.1"))) << url;
+    }
+    EXPECT_FALSE(quit_requested()) << "the print service is told nothing";
+}
+
+TEST_F(install, a_print_service_that_does_not_quit_keeps_the_installer_from_starting) {
+    http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread holder([&] {
+        HANDLE mutex = CreateMutexW(nullptr, TRUE, L"SINGLE_INSTANCE");
+        held.set_value();
+        release.get_future().wait();
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    });
+    held.get_future().wait();
+    EXPECT_FALSE(updater.install("2.1", http.url("/setup.exe")));
+    release.set_value();
+    holder.join();
+    EXPECT_TRUE(quit_requested());
+    EXPECT_FALSE(file_exists(installer_path("2.1") + ".args")) << "the installer was started";
+    EXPECT_TRUE(file_exists(installer_path("2.1")));
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+
+#include "download_folder.h"
+#include "engine_settings.h"
+#include "http_test_server.h"
+#include "test_files.h"
+#include "json_reading.h"
+#include "setup_request.h"
+#include "updater_process.h"
+
+namespace {
+
+bool exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string current_directory() {
+    char buffer[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, buffer);
+    return buffer;
+}
+
+// A setup request against a loopback HTTP server, with an event that the
+// test holds open as the print service would, and a fresh destination.
+class setup_request : public ::testing::Test {
+protected:
+    void SetUp() override {
+        current_settings.http_timeout_seconds = 2;
+        package = build_fixture("packages\\pkg.zip");
+        ASSERT_FALSE(package.empty());
+        http.set_response("/pkg/pkg.zip", http_ok(package));
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        dest = std::string(temp) + "setup-request-test";
+        RemoveDirectoryA((dest + "\\sub").c_str());
+        CreateDirectoryA(dest.c_str(), nullptr);
+        event = CreateEventW(nullptr, TRUE, FALSE, L"setup-request-test-done");
+        download_folder = get_download_folder();
+    }
+    void TearDown() override {
+        CloseHandle(event);
+        for (const char* file : {"\\readme.txt", "\\sub\\data.bin"})
+            DeleteFileA((dest + file).c_str());
+        RemoveDirectoryA((dest + "\\sub").c_str());
+        RemoveDirectoryA(dest.c_str());
+        DeleteFileA((download_folder + "\\pkg.zip").c_str());
+    }
+    // Runs the job for a request body and tells whether the event was signalled.
+    bool run(const std::string& json) {
+        auto request = std::make_shared<Json::Value>();
+        parse_json(json.c_str(), *request);
+        handle_setup_request(request);
+        return WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+    }
+    std::string request(const std::string& url, const std::string& dest_json) {
+        return "{\"method\":\"setup\",\"url\":\"" + url + "\",\"dest\":" + dest_json +
+               ",\"event\":\"setup-request-test-done\",\"product\":\"\\u6253\\u5370\"}";
+    }
+    std::string quoted(const std::string& path) {
+        std::string out = "\"";
+        for (const char c : path)
+            out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return out + "\"";
+    }
+    bool unpacked() { return exists(dest + "\\readme.txt") && exists(dest + "\\sub\\data.bin"); }
+
+    http_test_server http;
+    std::string package;
+    std::string dest;
+    std::string download_folder;
+    HANDLE event = nullptr;
+};
+
+TEST_F(setup_request, unpacks_the_package_into_dest_and_signals) {
+    const std::string before = current_directory();
+    EXPECT_TRUE(run(request(http.url("/pkg/pkg.zip"), quoted(dest))));
+    EXPECT_TRUE(unpacked());
+    EXPECT_EQ(read_file(dest + "\\readme.txt"), "setup package\r\n");
+    EXPECT_EQ(read_file(download_folder + "\\pkg.zip"), package) << "the package stays in the download folder";
+    EXPECT_EQ(current_directory(), before);
+}
+
+TEST_F(setup_request, a_failed_download_still_signals_and_unpacks_nothing) {
+    http.set_response("/pkg/", http_ok(package));
+    const std::string port_only = "http://127.0.0.1:" + std::to_string(http.port());
+    for (const std::string& url : {http.url("/pkg/"), port_only, std::string("https://127.0.0.1/pkg.zip"),
+                                   http.url("/pkg/a?b")}) {
+        ResetEvent(event);
+        EXPECT_TRUE(run(request(url, quoted(dest)))) << url;
+        EXPECT_FALSE(unpacked()) << url;
+    }
+    EXPECT_FALSE(exists(download_folder + "\\pkg.zip"));
+}
+
+TEST_F(setup_request, an_unusable_dest_or_package_still_signals) {
+    const std::string before = current_directory();
+    EXPECT_TRUE(run(request(http.url("/pkg/pkg.zip"), quoted(dest + "\\missing"))));
+    EXPECT_EQ(current_directory(), before);
+    ResetEvent(event);
+    EXPECT_TRUE(run(request(http.url("/pkg/pkg.zip"), "null")));
+    EXPECT_FALSE(unpacked());
+
+    http.set_response("/pkg/pkg.zip", "HTTP/1.1 404 Not Found\r\nContent-Length: 13\r\n\r\n<html></html>");
+    ResetEvent(event);
+    EXPECT_TRUE(run(request(http.url("/pkg/pkg.zip"), quoted(dest))));
+    EXPECT_FALSE(unpacked());
+    EXPECT_EQ(read_file(download_folder + "\\pkg.zip"), "<html></html>");
+}
+
+TEST_F(setup_request, a_member_of_the_wrong_type_ends_the_job_before_anything_happens) {
+    auto request = std::make_shared<Json::Value>();
+    parse_json("{\"method\":\"setup\",\"url\":5,\"event\":\"setup-request-test-done\"}", *request);
+    EXPECT_THROW(handle_setup_request(request), Json::Exception);
+    EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(http.request_count(), 0u);
+}
+
+} // namespace
