@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "atl/atl_module.h"
+#include "atl/window_centering.h"
 #include "loading_dialog_run.h"
 
 namespace {
@@ -84,6 +85,83 @@ TEST(loading_dialog, the_dialog_is_centred_in_the_work_area_without_an_owner) {
     EXPECT_LE(std::abs((window.top + window.bottom) - (work.top + work.bottom)), 2);
     EXPECT_EQ(GetWindowLongPtrW(dialog, GWL_STYLE) & WS_CAPTION, 0);
     close_loading_dialog(run);
+}
+
+namespace {
+
+// A top-level window in the foreground, run by a thread of its own as
+// another program's window would be.
+class foreground_window {
+public:
+    foreground_window(RECT area, int show) {
+        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        m_thread = std::thread([this, area, show, ready] {
+            m_hWnd = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_BORDER, area.left, area.top,
+                                     area.right - area.left, area.bottom - area.top, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+            ShowWindow(m_hWnd, show);
+            SetForegroundWindow(m_hWnd);
+            SetEvent(ready);
+            MSG msg;
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+                DispatchMessageW(&msg);
+            DestroyWindow(m_hWnd);
+        });
+        WaitForSingleObject(ready, INFINITE);
+        CloseHandle(ready);
+    }
+    ~foreground_window() {
+        PostThreadMessageW(GetWindowThreadProcessId(m_hWnd, nullptr), WM_QUIT, 0, 0);
+        m_thread.join();
+    }
+    HWND m_hWnd = nullptr;
+
+private:
+    std::thread m_thread;
+};
+
+RECT work_area_of(HWND hWnd) {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+}  // namespace
+
+TEST(loading_dialog, centred_over_a_visible_owner_and_kept_inside_the_work_area) {
+    const RECT work = work_area_of(GetDesktopWindow());
+    struct row {
+        const char* name;
+        RECT owner;
+        int show;
+        bool overOwner;
+    } rows[] = {
+        {"owner in the middle", {300, 200, 900, 700}, SW_SHOWNORMAL, true},
+        {"owner at the bottom right edge", {work.right - 100, work.bottom - 50, work.right + 100, work.bottom + 50},
+         SW_SHOWNORMAL, true},
+        {"owner hidden", {0, 0, 300, 200}, SW_HIDE, false},
+        {"owner minimised", {0, 0, 300, 200}, SW_SHOWMINNOACTIVE, false},
+    };
+    for (const row& r : rows) {
+        foreground_window owner(r.owner, r.show);
+        if (r.overOwner) {
+            ASSERT_EQ(GetForegroundWindow(), owner.m_hWnd) << r.name;
+        }
+        loading_dialog_run run = open_loading_dialog("centred");
+        HWND dialog = run.dialog->m_hWnd;
+        ASSERT_NE(dialog, nullptr) << r.name;
+        RECT ownerRect, window;
+        GetWindowRect(owner.m_hWnd, &ownerRect);
+        GetWindowRect(dialog, &window);
+        const POINT expected = centered_position(window, r.overOwner ? &ownerRect : nullptr, work_area_of(dialog));
+        EXPECT_EQ(window.left, expected.x) << r.name;
+        EXPECT_EQ(window.top, expected.y) << r.name;
+        EXPECT_GE(window.left, work.left) << r.name;
+        EXPECT_LE(window.right, work.right) << r.name;
+        EXPECT_LE(window.bottom, work.bottom) << r.name;
+        close_loading_dialog(run);
+    }
 }
 
 TEST(loading_dialog, escape_cancel_and_the_close_command_leave_it_open) {
