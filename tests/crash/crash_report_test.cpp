@@ -1,0 +1,279 @@
+// Whole crashes of crash_probe.exe: the dump it leaves in the profile
+// directory, the message box it shows, and how the process ends.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+#include <dbghelp.h>
+#include <userenv.h>
+
+#include "crash_handler.h"
+#include "crash_probe_codes.h"
+#include "updater_process.h"
+
+namespace {
+
+const char crash_caption[] = "Tembrolux plugin error.";
+
+std::string profile_directory() {
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    char directory[MAX_PATH] = "";
+    DWORD size = MAX_PATH;
+    GetUserProfileDirectoryA(token, directory, &size);
+    CloseHandle(token);
+    return directory;
+}
+
+// After our filter, Wine's own crash handling starts its debugger, whose
+// crash dialog would wait for a click; without the dialog it ends the
+// process with the fault's code.
+void turn_off_wine_crash_dialog() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\WineDbg", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    const DWORD off = 0;
+    RegSetValueExA(key, "ShowCrashDialog", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
+    RegCloseKey(key);
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+struct dump_exception {
+    bool found = false;
+    DWORD thread_id = 0;
+    DWORD code = 0;
+};
+
+// The exception stream of a minidump: which thread faulted, and with what.
+dump_exception read_dump_exception(const std::string& dump) {
+    dump_exception result;
+    if (dump.size() < sizeof(MINIDUMP_HEADER))
+        return result;
+    const auto* header = reinterpret_cast<const MINIDUMP_HEADER*>(dump.data());
+    const std::size_t directory_end =
+        header->StreamDirectoryRva + std::size_t(header->NumberOfStreams) * sizeof(MINIDUMP_DIRECTORY);
+    if (directory_end > dump.size())
+        return result;
+    const auto* directory = reinterpret_cast<const MINIDUMP_DIRECTORY*>(dump.data() + header->StreamDirectoryRva);
+    for (ULONG32 i = 0; i < header->NumberOfStreams; ++i) {
+        if (directory[i].StreamType != ExceptionStream ||
+            directory[i].Location.Rva + sizeof(MINIDUMP_EXCEPTION_STREAM) > dump.size())
+            continue;
+        const auto* stream =
+            reinterpret_cast<const MINIDUMP_EXCEPTION_STREAM*>(dump.data() + directory[i].Location.Rva);
+        result.found = true;
+        result.thread_id = stream->ThreadId;
+        result.code = stream->ExceptionRecord.ExceptionCode;
+    }
+    return result;
+}
+
+std::string window_text(HWND window) {
+    char text[1024] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+struct message_box {
+    HWND window = nullptr;
+    std::string caption;
+    std::string text;
+    HWND button = nullptr;
+};
+
+// The process's crash box, once its text and button are in place.
+message_box crash_box_of(DWORD process_id) {
+    for (HWND window = nullptr; (window = FindWindowExA(nullptr, window, nullptr, crash_caption)) != nullptr;) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != process_id)
+            continue;
+        message_box box;
+        box.window = window;
+        box.caption = window_text(window);
+        for (HWND child = nullptr; (child = FindWindowExA(window, child, nullptr, nullptr)) != nullptr;) {
+            char class_name[64] = "";
+            GetClassNameA(child, class_name, sizeof class_name);
+            if (_stricmp(class_name, "Button") == 0)
+                box.button = child;
+            else if (_stricmp(class_name, "Static") == 0 && !window_text(child).empty())
+                box.text = window_text(child);
+        }
+        if (box.button && !box.text.empty())
+            return box;
+    }
+    return {};
+}
+
+// One run of a copy of crash_probe.exe in the given mode: the crash box it
+// showed and how it ended.
+class probe_run {
+public:
+    probe_run(const std::wstring& program, const char* mode) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE output_write = nullptr;
+        CreatePipe(&m_outputRead, &output_write, &inherit, 0);
+        SetHandleInformation(m_outputRead, HANDLE_FLAG_INHERIT, 0);
+        std::wstring command = L"\"" + program + L"\" " + std::wstring(mode, mode + strlen(mode));
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output_write;
+        startup.hStdError = output_write;
+        PROCESS_INFORMATION info{};
+        if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                           nullptr, &startup, &info)) {
+            CloseHandle(info.hThread);
+            m_process = info.hProcess;
+            m_id = info.dwProcessId;
+        }
+        CloseHandle(output_write);
+    }
+    ~probe_run() {
+        if (m_process) {
+            TerminateProcess(m_process, 1);
+            WaitForSingleObject(m_process, 5000);
+            CloseHandle(m_process);
+        }
+        CloseHandle(m_outputRead);
+    }
+    probe_run(const probe_run&) = delete;
+    probe_run& operator=(const probe_run&) = delete;
+
+    bool started() const { return m_process != nullptr; }
+
+    // Waits for the crash box, then for `before_pressing` in the output, and
+    // presses the box's button.
+    message_box press_crash_box(const std::string& before_pressing = "", DWORD timeout_ms = 20000) {
+        const DWORD start = GetTickCount();
+        message_box box;
+        while (GetTickCount() - start < timeout_ms && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) {
+            read_output();
+            if (!box.window)
+                box = crash_box_of(m_id);
+            if (box.window && m_output.find(before_pressing) != std::string::npos) {
+                if (!before_pressing.empty()) {
+                    Sleep(1000);  // lets the other thread's fault reach the filter
+                    EXPECT_EQ(crash_box_of(m_id).window, box.window) << "one crash box only";
+                }
+                PostMessageW(box.button, BM_CLICK, 0, 0);
+                return box;
+            }
+            Sleep(20);
+        }
+        return box;
+    }
+
+    // Keeps reading the output meanwhile: the system's crash handling may
+    // write to it too.
+    DWORD wait_for_exit(DWORD timeout_ms = 20000) {
+        const DWORD start = GetTickCount();
+        while (WaitForSingleObject(m_process, 50) == WAIT_TIMEOUT) {
+            read_output();
+            if (GetTickCount() - start >= timeout_ms)
+                return STILL_ACTIVE;
+        }
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(m_process, &code);
+        return code;
+    }
+
+    // The id the probe printed after `what`, for a thread about to fault.
+    DWORD announced_thread(const std::string& what) {
+        read_output();
+        const std::size_t at = m_output.find(what + " ");
+        return at == std::string::npos ? 0 : std::stoul(m_output.substr(at + what.size() + 1));
+    }
+
+private:
+    void read_output() {
+        DWORD available = 0;
+        while (PeekNamedPipe(m_outputRead, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+            std::vector<char> chunk(available);
+            DWORD got = 0;
+            if (!ReadFile(m_outputRead, chunk.data(), available, &got, nullptr) || got == 0)
+                break;
+            m_output.append(chunk.data(), got);
+        }
+    }
+
+    HANDLE m_process = nullptr;
+    HANDLE m_outputRead = nullptr;
+    DWORD m_id = 0;
+    std::string m_output;
+};
+
+class crash_report : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { turn_off_wine_crash_dialog(); }
+
+    // Each test crashes a copy of its own, so that tests running side by side
+    // never share a dump file.
+    void SetUp() override {
+        const std::string name = std::string("crash_probe_") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".exe";
+        program = program_folder() + L"\\" + std::wstring(name.begin(), name.end());
+        ASSERT_TRUE(CopyFileW((program_folder() + L"\\crash_probe.exe").c_str(), program.c_str(), FALSE));
+        dump_path = profile_directory() + "\\" + name + ".mdmp";
+        DeleteFileA(dump_path.c_str());
+    }
+    void TearDown() override {
+        DeleteFileW(program.c_str());
+        DeleteFileA(dump_path.c_str());
+    }
+
+    // The expected outcome of a crash whose box the user presses.
+    void expect_reported_crash(probe_run& probe, DWORD fault_code, const std::string& before_pressing = "") {
+        const message_box box = probe.press_crash_box(before_pressing);
+        ASSERT_NE(box.window, nullptr) << "no crash box";
+        EXPECT_EQ(box.caption, crash_caption);
+        EXPECT_EQ(box.text, "Minidump information has been written to " + dump_path + ".\n");
+        EXPECT_EQ(probe.wait_for_exit(), fault_code);
+        const std::string dump = file_bytes(dump_path);
+        ASSERT_GE(dump.size(), 4u);
+        EXPECT_EQ(dump.substr(0, 4), "MDMP");
+        const dump_exception exception = read_dump_exception(dump);
+        ASSERT_TRUE(exception.found);
+        EXPECT_EQ(exception.thread_id, probe.announced_thread("first"));
+        EXPECT_EQ(exception.code, fault_code);
+    }
+
+    std::wstring program;
+    std::string dump_path;
+};
+
+TEST_F(crash_report, access_violation_leaves_a_dump_replacing_an_older_one) {
+    {
+        std::ofstream older(dump_path, std::ios::binary);
+        older << std::string(8 << 20, 'x');
+    }
+    probe_run probe(program, "access");
+    ASSERT_TRUE(probe.started());
+    expect_reported_crash(probe, EXCEPTION_ACCESS_VIOLATION);
+    const std::string dump = file_bytes(dump_path);
+    EXPECT_LT(dump.size(), std::size_t(8 << 20)) << "the older file was not cut";
+}
+
+TEST_F(crash_report, uncaught_cpp_exception_reaches_the_filter) {
+    probe_run probe(program, "throw");
+    ASSERT_TRUE(probe.started());
+    expect_reported_crash(probe, uncaught_exception_code);
+}
+
+TEST_F(crash_report, second_thread_fault_waits_for_the_first_report) {
+    probe_run probe(program, "second-thread");
+    ASSERT_TRUE(probe.started());
+    expect_reported_crash(probe, EXCEPTION_ACCESS_VIOLATION, "second ");
+    EXPECT_NE(probe.announced_thread("second"), 0u);
+}
+
+}  // namespace
