@@ -1,15 +1,10 @@
 #include "http_test_server.h"
 
+#include "loopback_listener.h"
+
 #include <chrono>
 
 namespace {
-
-struct winsock_init {
-    winsock_init() {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-};
 
 // How often blocked waits look whether the server is ending.
 constexpr long poll_microseconds = 20 * 1000;
@@ -38,16 +33,9 @@ std::string request_target(const std::string& request) {
 } // namespace
 
 http_test_server::http_test_server() : m_defaultAnswer("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n") {
-    static winsock_init init;
-    m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(m_listener, SOMAXCONN);
-    int size = sizeof address;
-    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size);
-    m_port = ntohs(address.sin_port);
+    const loopback_listener listener = open_loopback_listener(SOMAXCONN);
+    m_listener = listener.socket;
+    m_port = listener.port;
     m_acceptor = std::thread([this] { accept_loop(); });
 }
 

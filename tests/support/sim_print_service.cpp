@@ -1,15 +1,10 @@
 #include "sim_print_service.h"
 
+#include "loopback_listener.h"
+
 #include <chrono>
 
 namespace {
-
-struct winsock_init {
-    winsock_init() {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-    }
-};
 
 void put_u32(std::string& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8)
@@ -46,16 +41,9 @@ std::string service_frame(std::int32_t type, const std::string& data) {
 }
 
 sim_print_service::sim_print_service() {
-    static winsock_init init;
-    m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(m_listener, 4);
-    int size = sizeof address;
-    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size);
-    m_port = ntohs(address.sin_port);
+    const loopback_listener listener = open_loopback_listener(4);
+    m_listener = listener.socket;
+    m_port = listener.port;
 }
 
 sim_print_service::~sim_print_service() {
