@@ -7,6 +7,7 @@
 
 #include "atl/atl_module.h"
 #include "command_line.h"
+#include "crash_handler.h"
 #include "incoming_message.h"
 #include "message_dispatch.h"
 #include "proxy_client.h"
@@ -14,6 +15,7 @@
 #include "wire_format.h"
 
 int wmain(int argc, wchar_t* argv[]) {
+    install_crash_handler();
     const command_line_settings settings = parse_command_line(narrow_arguments(argc, argv));
 
     _Module.Init(nullptr, GetModuleHandleW(nullptr));
