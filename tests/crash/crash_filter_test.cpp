@@ -4,6 +4,7 @@
 #include <string>
 
 #include <windows.h>
+#include <userenv.h>
 
 #include "crash_handler.h"
 
@@ -69,6 +70,16 @@ TEST_F(crash_filter, no_dump_and_no_message_when_the_file_cannot_be_made) {
     EXPECT_EQ(write_crash_dump(&pointers), EXCEPTION_CONTINUE_SEARCH);
     EXPECT_EQ(hook_seen.windows_created, 0);
     EXPECT_EQ(GetFileAttributesA(dump_file_path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(dump_base_path, is_the_profile_directory_and_this_program_file_name) {
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    char directory[MAX_PATH] = "";
+    DWORD size = MAX_PATH;
+    ASSERT_TRUE(GetUserProfileDirectoryA(token, directory, &size));
+    CloseHandle(token);
+    EXPECT_EQ(get_dump_base_path(), std::string(directory) + "\\crash_tests.exe");
 }
 
 }  // namespace

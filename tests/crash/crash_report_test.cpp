@@ -88,6 +88,7 @@ struct message_box {
     std::string caption;
     std::string text;
     HWND button = nullptr;
+    int button_id = 0;
 };
 
 // The process's crash box, once its text and button are in place.
@@ -103,8 +104,11 @@ message_box crash_box_of(DWORD process_id) {
         for (HWND child = nullptr; (child = FindWindowExA(window, child, nullptr, nullptr)) != nullptr;) {
             char class_name[64] = "";
             GetClassNameA(child, class_name, sizeof class_name);
-            if (_stricmp(class_name, "Button") == 0)
+            // The box hides the buttons its style does not use.
+            if (_stricmp(class_name, "Button") == 0 && IsWindowVisible(child)) {
                 box.button = child;
+                box.button_id = GetDlgCtrlID(child);
+            }
             else if (_stricmp(class_name, "Static") == 0 && !window_text(child).empty())
                 box.text = window_text(child);
         }
@@ -114,7 +118,7 @@ message_box crash_box_of(DWORD process_id) {
     return {};
 }
 
-// One run of a copy of crash_probe.exe in the given mode: the crash box it
+// One run of crash_probe.exe in the given mode: the crash box it
 // showed and how it ended.
 class probe_run {
 public:
@@ -152,23 +156,27 @@ public:
     bool started() const { return m_process != nullptr; }
 
     // Waits for the crash box, then for `before_pressing` in the output, and
-    // presses the box's button.
+    // presses the box's button until the box is gone.
     message_box press_crash_box(const std::string& before_pressing = "", DWORD timeout_ms = 20000) {
         const DWORD start = GetTickCount();
         message_box box;
-        while (GetTickCount() - start < timeout_ms && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) {
+        while (!box.window || m_output.find(before_pressing) == std::string::npos) {
+            if (GetTickCount() - start >= timeout_ms || WaitForSingleObject(m_process, 20) != WAIT_TIMEOUT)
+                return box;
             read_output();
             if (!box.window)
                 box = crash_box_of(m_id);
-            if (box.window && m_output.find(before_pressing) != std::string::npos) {
-                if (!before_pressing.empty()) {
-                    Sleep(1000);  // lets the other thread's fault reach the filter
-                    EXPECT_EQ(crash_box_of(m_id).window, box.window) << "one crash box only";
-                }
-                PostMessageW(box.button, BM_CLICK, 0, 0);
-                return box;
-            }
-            Sleep(20);
+        }
+        if (!before_pressing.empty()) {
+            Sleep(1000);  // lets the other thread's fault reach the filter
+            EXPECT_EQ(crash_box_of(m_id).window, box.window) << "one crash box only";
+        }
+        // What the button sends when it is clicked, repeated while the box
+        // is still being set up and may not have its final button yet.
+        for (message_box now = box; now.window && GetTickCount() - start < timeout_ms; now = crash_box_of(m_id)) {
+            PostMessageW(now.window, WM_COMMAND, MAKEWPARAM(now.button_id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(now.button));
+            Sleep(200);
         }
         return box;
     }
@@ -216,26 +224,15 @@ class crash_report : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { turn_off_wine_crash_dialog(); }
 
-    // Each test crashes a copy of its own, so that tests running side by side
-    // never share a dump file.
-    void SetUp() override {
-        const std::string name = std::string("crash_probe_") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".exe";
-        program = program_folder() + L"\\" + std::wstring(name.begin(), name.end());
-        ASSERT_TRUE(CopyFileW((program_folder() + L"\\crash_probe.exe").c_str(), program.c_str(), FALSE));
-        dump_path = profile_directory() + "\\" + name + ".mdmp";
-        DeleteFileA(dump_path.c_str());
-    }
-    void TearDown() override {
-        DeleteFileW(program.c_str());
-        DeleteFileA(dump_path.c_str());
-    }
+    void SetUp() override { DeleteFileA(dump_path.c_str()); }
+    void TearDown() override { DeleteFileA(dump_path.c_str()); }
 
     // The expected outcome of a crash whose box the user presses.
     void expect_reported_crash(probe_run& probe, DWORD fault_code, const std::string& before_pressing = "") {
         const message_box box = probe.press_crash_box(before_pressing);
         ASSERT_NE(box.window, nullptr) << "no crash box";
         EXPECT_EQ(box.caption, crash_caption);
+        EXPECT_EQ(box.button_id, IDOK);
         EXPECT_EQ(box.text, "Minidump information has been written to " + dump_path + ".\n");
         EXPECT_EQ(probe.wait_for_exit(), fault_code);
         const std::string dump = file_bytes(dump_path);
@@ -247,8 +244,8 @@ protected:
         EXPECT_EQ(exception.code, fault_code);
     }
 
-    std::wstring program;
-    std::string dump_path;
+    const std::wstring program = program_folder() + L"\\crash_probe.exe";
+    const std::string dump_path = profile_directory() + "\\crash_probe.exe.mdmp";
 };
 
 TEST_F(crash_report, access_violation_leaves_a_dump_replacing_an_older_one) {
