@@ -17,6 +17,10 @@ proxy_client::proxy_client(message_handler handler)
       socket(std::make_shared<boost::asio::ip::tcp::socket>(*io_service)),
       handler(std::move(handler)) {}
 
+proxy_client::~proxy_client() {
+    close();
+}
+
 bool proxy_client::connect(std::int32_t port) {
     const boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address_v4("127.0.0.1"),
                                                   static_cast<std::uint16_t>(port));

@@ -22,6 +22,8 @@ public:
     explicit proxy_client(message_handler handler);
     proxy_client(const proxy_client&) = delete;
     proxy_client& operator=(const proxy_client&) = delete;
+    // Releasing the client closes its connection, after its receive thread has ended.
+    ~proxy_client();
 
     // One blocking attempt on the port's low 16 bits; true only with the receive thread running.
     bool connect(std::int32_t port);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "incoming_message.h"
+#include "loopback_listener.h"
 #include "proxy_client.h"
 #include "sim_print_service.h"
 #include "wire_format.h"
@@ -181,12 +182,8 @@ TEST_F(service_link, close_ends_a_blocked_read_without_the_service) {
 }
 
 TEST(service_link_connect, fails_where_nothing_listens_and_close_returns) {
-    int port;
-    {
-        sim_print_service closed;
-        port = closed.port();
-    }
-    for (const int attempt : {port, 0}) {
+    const refusing_port refusing;
+    for (const int attempt : {refusing.port(), 0}) {
         recorder messages;
         proxy_client client{messages.handler()};
         EXPECT_FALSE(client.connect(attempt));

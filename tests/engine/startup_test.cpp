@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "loopback_listener.h"
 #include "sim_print_service.h"
 #include "updater_process.h"
 
@@ -14,12 +15,9 @@ std::wstring port_option(const sim_print_service& service) {
 }
 
 TEST(updater_startup, fails_with_minus_one_when_nothing_listens) {
-    int free_port;
-    {
-        sim_print_service closed;
-        free_port = closed.port();
-    }
-    for (const std::wstring& arguments : {std::wstring(), std::wstring(L"-port:0"), L"-port:" + std::to_wstring(free_port)}) {
+    const refusing_port refusing;
+    for (const std::wstring& arguments :
+         {std::wstring(), std::wstring(L"-port:0"), L"-port:" + std::to_wstring(refusing.port())}) {
         updater_process updater(arguments);
         ASSERT_TRUE(updater.started());
         EXPECT_EQ(exit_code(updater.wait()), -1) << std::string(arguments.begin(), arguments.end());

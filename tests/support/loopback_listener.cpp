@@ -9,17 +9,32 @@ struct winsock_init {
     }
 };
 
-} // namespace
-
-loopback_listener open_loopback_listener(int backlog) {
+loopback_listener bind_loopback() {
     static winsock_init init;
-    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    const SOCKET bound = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener, backlog);
+    bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof address);
     int size = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-    return {listener, ntohs(address.sin_port)};
+    getsockname(bound, reinterpret_cast<sockaddr*>(&address), &size);
+    return {bound, ntohs(address.sin_port)};
+}
+
+} // namespace
+
+loopback_listener open_loopback_listener(int backlog) {
+    const loopback_listener listener = bind_loopback();
+    listen(listener.socket, backlog);
+    return listener;
+}
+
+refusing_port::refusing_port() {
+    const loopback_listener bound = bind_loopback();
+    m_socket = bound.socket;
+    m_port = bound.port;
+}
+
+refusing_port::~refusing_port() {
+    closesocket(m_socket);
 }

@@ -7,3 +7,18 @@ struct loopback_listener {
     int port;
 };
 loopback_listener open_loopback_listener(int backlog);
+
+// A loopback port that refuses connections for as long as this object lives:
+// bound but not listening, so no other test can take it meanwhile.
+class refusing_port {
+public:
+    refusing_port();
+    ~refusing_port();
+    refusing_port(const refusing_port&) = delete;
+    refusing_port& operator=(const refusing_port&) = delete;
+    int port() const { return m_port; }
+
+private:
+    SOCKET m_socket;
+    int m_port;
+};
