@@ -7,7 +7,7 @@
 #include <wincrypt.h>
 #include <wintrust.h>
 
-#include "ansi_text.h"
+#include "atl/atl_conversion.h"
 
 namespace {
 

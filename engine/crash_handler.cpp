@@ -5,9 +5,9 @@
 #include <exception>
 
 #include <dbghelp.h>
-#include <userenv.h>
 
 #include "dump_message.h"
+#include "download_folder.h"
 #include "dump_path.h"
 #include "fault_guard.h"
 
@@ -48,17 +48,6 @@ void write_dump_and_tell_user(void* context) {
     std::abort();
 }
 
-std::string profile_directory() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_READ, &token))
-        return {};
-    char directory[260];
-    DWORD size = sizeof directory;
-    const bool read = GetUserProfileDirectoryA(token, directory, &size);
-    CloseHandle(token);
-    return read ? std::string(directory) : std::string();
-}
-
 std::string module_file_name() {
     char path[512];
     const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
@@ -77,7 +66,7 @@ void install_crash_handler() {
 
 std::string get_dump_base_path() {
     const std::string module_path = module_file_name();
-    const std::string directory = profile_directory();
+    const std::string directory = user_profile_directory();
     if (directory.empty())
         return {};
     return dump_base_path_from(directory, module_path);

@@ -4,25 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "ansi_text.h"
-
-namespace {
-
-// UTF-16 to the ANSI code page; the empty text when a character has no form there.
-std::string narrow_ansi(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    BOOL lossy = FALSE;
-    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0, nullptr, &lossy);
-    if (length <= 0 || lossy)
-        return {};
-    std::vector<char> narrow(static_cast<std::size_t>(length));
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, narrow.data(), length, nullptr, nullptr);
-    return std::string(narrow.begin(), narrow.end());
-}
-
-} // namespace
+#include "atl/atl_conversion.h"
 
 std::filesystem::path download_folder_name() {
     return std::filesystem::path(L"qlm");
@@ -57,7 +39,7 @@ std::string download_folder_in(const std::string& profile_directory) {
     } else if (ec) {
         return {};
     }
-    return narrow_ansi(folder.native());
+    return narrow_wide_exact(folder.native(), CP_ACP);
 }
 
 std::string get_download_folder() {

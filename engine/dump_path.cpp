@@ -5,24 +5,7 @@
 
 #include <windows.h>
 
-#include "ansi_text.h"
-
-namespace {
-
-std::string narrow_ansi(const std::wstring& text) {
-    if (text.empty())
-        return {};
-    const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    if (length <= 0)
-        return {};
-    std::vector<char> narrow(static_cast<std::size_t>(length));
-    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
-                        nullptr);
-    return std::string(narrow.begin(), narrow.end());
-}
-
-}  // namespace
+#include "atl/atl_conversion.h"
 
 std::wstring program_file_name(const std::wstring& module_path) {
     const std::size_t last_backslash = module_path.rfind(L'\\');
@@ -37,5 +20,5 @@ std::wstring join_dump_base_path(const std::wstring& directory, const std::wstri
 
 std::string dump_base_path_from(const std::string& profile_directory, const std::string& module_path) {
     const std::wstring file_name = program_file_name(widen_ansi(module_path, CP_ACP));
-    return narrow_ansi(join_dump_base_path(widen_ansi(profile_directory, CP_ACP), file_name));
+    return narrow_wide(join_dump_base_path(widen_ansi(profile_directory, CP_ACP), file_name), CP_ACP);
 }

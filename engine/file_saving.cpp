@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "ansi_text.h"
+#include "atl/atl_conversion.h"
 
 bool save_whole_file(const std::string& path, const std::string& bytes) {
     const std::wstring wide_path = widen_ansi(path, CP_THREAD_ACP);

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "ansi_text.h"
+#include "atl/atl_conversion.h"
 #include "code_signature.h"
 #include "download_folder.h"
 #include "engine_settings.h"

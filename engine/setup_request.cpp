@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "ansi_text.h"
+#include "atl/atl_conversion.h"
 #include "download_folder.h"
 #include "file_saving.h"
 #include "http_get.h"

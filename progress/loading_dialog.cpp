@@ -1,6 +1,6 @@
 #include "loading_dialog.h"
 
-#include "thread_code_page_text.h"
+#include "atl/atl_conversion.h"
 
 CLoadingDlg::CLoadingDlg(const char* firstText)
     : m_readyEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_statusText(firstText) {}
@@ -10,7 +10,7 @@ LRESULT CLoadingDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
     HWND control = GetDlgItem(IDC_STATUS_TEXT);
     if (control && m_progressBar.SubclassWindow(control)) {
         // Replaces the template's own text before the dialog is first shown.
-        m_progressBar.SetWindowTextW(widened_with_thread_code_page(m_statusText).c_str());
+        m_progressBar.SetWindowTextW(widen_ansi(m_statusText, CP_THREAD_ACP).c_str());
         m_progressBar.StartMarquee();
     }
     SetEvent(m_readyEvent);
@@ -25,5 +25,5 @@ LRESULT CLoadingDlg::OnCloseLoadingDlg(UINT, WPARAM, LPARAM, BOOL&) {
 void CLoadingDlg::SetStatusText(const char* text) {
     m_statusText = text;
     if (m_progressBar.m_hWnd)
-        ::SetWindowTextW(m_progressBar.m_hWnd, widened_with_thread_code_page(m_statusText).c_str());
+        ::SetWindowTextW(m_progressBar.m_hWnd, widen_ansi(m_statusText, CP_THREAD_ACP).c_str());
 }
