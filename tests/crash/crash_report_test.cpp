@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 
 #include "crash_handler.h"
 #include "crash_probe_codes.h"
+#include "test_files.h"
 #include "updater_process.h"
 
 namespace {
@@ -40,11 +40,6 @@ void turn_off_wine_crash_dialog() {
     const DWORD off = 0;
     RegSetValueExA(key, "ShowCrashDialog", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
     RegCloseKey(key);
-}
-
-std::string file_bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 struct dump_exception {
@@ -122,58 +117,30 @@ message_box crash_box_of(DWORD process_id) {
 // showed and how it ended.
 class probe_run {
 public:
-    probe_run(const std::wstring& program, const char* mode) {
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        HANDLE output_write = nullptr;
-        CreatePipe(&m_outputRead, &output_write, &inherit, 0);
-        SetHandleInformation(m_outputRead, HANDLE_FLAG_INHERIT, 0);
-        std::wstring command = L"\"" + program + L"\" " + std::wstring(mode, mode + strlen(mode));
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = output_write;
-        startup.hStdError = output_write;
-        PROCESS_INFORMATION info{};
-        if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                           nullptr, &startup, &info)) {
-            CloseHandle(info.hThread);
-            m_process = info.hProcess;
-            m_id = info.dwProcessId;
-        }
-        CloseHandle(output_write);
-    }
-    ~probe_run() {
-        if (m_process) {
-            TerminateProcess(m_process, 1);
-            WaitForSingleObject(m_process, 5000);
-            CloseHandle(m_process);
-        }
-        CloseHandle(m_outputRead);
-    }
-    probe_run(const probe_run&) = delete;
-    probe_run& operator=(const probe_run&) = delete;
+    probe_run(const std::wstring& program, const char* mode)
+        : m_child(program, std::wstring(mode, mode + strlen(mode))) {}
 
-    bool started() const { return m_process != nullptr; }
+    bool started() const { return m_child.started(); }
 
     // Waits for the crash box, then for `before_pressing` in the output, and
     // presses the box's button until the box is gone.
     message_box press_crash_box(const std::string& before_pressing = "", DWORD timeout_ms = 20000) {
         const DWORD start = GetTickCount();
         message_box box;
-        while (!box.window || m_output.find(before_pressing) == std::string::npos) {
-            if (GetTickCount() - start >= timeout_ms || WaitForSingleObject(m_process, 20) != WAIT_TIMEOUT)
+        while (!box.window || m_child.console_output().find(before_pressing) == std::string::npos) {
+            if (GetTickCount() - start >= timeout_ms || m_child.wait_for_end(0))
                 return box;
-            read_output();
             if (!box.window)
-                box = crash_box_of(m_id);
+                box = crash_box_of(m_child.id());
         }
         if (!before_pressing.empty()) {
             Sleep(1000);  // lets the other thread's fault reach the filter
-            EXPECT_EQ(crash_box_of(m_id).window, box.window) << "one crash box only";
+            EXPECT_EQ(crash_box_of(m_child.id()).window, box.window) << "one crash box only";
         }
         // What the button sends when it is clicked, repeated while the box
         // is still being set up and may not have its final button yet.
-        for (message_box now = box; now.window && GetTickCount() - start < timeout_ms; now = crash_box_of(m_id)) {
+        for (message_box now = box; now.window && GetTickCount() - start < timeout_ms;
+             now = crash_box_of(m_child.id())) {
             PostMessageW(now.window, WM_COMMAND, MAKEWPARAM(now.button_id, BN_CLICKED),
                          reinterpret_cast<LPARAM>(now.button));
             Sleep(200);
@@ -181,43 +148,18 @@ public:
         return box;
     }
 
-    // Keeps reading the output meanwhile: the system's crash handling may
-    // write to it too.
-    DWORD wait_for_exit(DWORD timeout_ms = 20000) {
-        const DWORD start = GetTickCount();
-        while (WaitForSingleObject(m_process, 50) == WAIT_TIMEOUT) {
-            read_output();
-            if (GetTickCount() - start >= timeout_ms)
-                return STILL_ACTIVE;
-        }
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(m_process, &code);
-        return code;
-    }
+    // The system's crash handling may write to the output too; it is read meanwhile.
+    DWORD wait_for_exit(DWORD timeout_ms = 20000) { return m_child.wait(timeout_ms); }
 
     // The id the probe printed after `what`, for a thread about to fault.
     DWORD announced_thread(const std::string& what) {
-        read_output();
-        const std::size_t at = m_output.find(what + " ");
-        return at == std::string::npos ? 0 : std::stoul(m_output.substr(at + what.size() + 1));
+        const std::string& output = m_child.console_output();
+        const std::size_t at = output.find(what + " ");
+        return at == std::string::npos ? 0 : std::stoul(output.substr(at + what.size() + 1));
     }
 
 private:
-    void read_output() {
-        DWORD available = 0;
-        while (PeekNamedPipe(m_outputRead, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
-            std::vector<char> chunk(available);
-            DWORD got = 0;
-            if (!ReadFile(m_outputRead, chunk.data(), available, &got, nullptr) || got == 0)
-                break;
-            m_output.append(chunk.data(), got);
-        }
-    }
-
-    HANDLE m_process = nullptr;
-    HANDLE m_outputRead = nullptr;
-    DWORD m_id = 0;
-    std::string m_output;
+    child_process m_child;
 };
 
 class crash_report : public ::testing::Test {
@@ -235,7 +177,7 @@ protected:
         EXPECT_EQ(box.button_id, IDOK);
         EXPECT_EQ(box.text, "Minidump information has been written to " + dump_path + ".\n");
         EXPECT_EQ(probe.wait_for_exit(), fault_code);
-        const std::string dump = file_bytes(dump_path);
+        const std::string dump = read_file(dump_path);
         ASSERT_GE(dump.size(), 4u);
         EXPECT_EQ(dump.substr(0, 4), "MDMP");
         const dump_exception exception = read_dump_exception(dump);
@@ -256,7 +198,7 @@ TEST_F(crash_report, access_violation_leaves_a_dump_replacing_an_older_one) {
     probe_run probe(program, "access");
     ASSERT_TRUE(probe.started());
     expect_reported_crash(probe, EXCEPTION_ACCESS_VIOLATION);
-    const std::string dump = file_bytes(dump_path);
+    const std::string dump = read_file(dump_path);
     EXPECT_LT(dump.size(), std::size_t(8 << 20)) << "the older file was not cut";
 }
 

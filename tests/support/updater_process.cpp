@@ -9,13 +9,12 @@ std::wstring program_folder() {
     return folder.substr(0, folder.find_last_of(L"\\/"));
 }
 
-updater_process::updater_process(const std::wstring& arguments) {
+child_process::child_process(const std::wstring& program, const std::wstring& arguments) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE outputWrite = nullptr;
     CreatePipe(&m_outputRead, &outputWrite, &inherit, 0);
     SetHandleInformation(m_outputRead, HANDLE_FLAG_INHERIT, 0);
 
-    const std::wstring program = program_folder() + L"\\updater.exe";
     std::wstring command = L"\"" + program + L"\" " + arguments;
     std::vector<wchar_t> buffer(command.begin(), command.end());
     buffer.push_back(L'\0');
@@ -36,7 +35,7 @@ updater_process::updater_process(const std::wstring& arguments) {
     CloseHandle(outputWrite);
 }
 
-updater_process::~updater_process() {
+child_process::~child_process() {
     if (m_process) {
         if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT)
             TerminateProcess(m_process, 1);
@@ -46,23 +45,33 @@ updater_process::~updater_process() {
     CloseHandle(m_outputRead);
 }
 
-DWORD updater_process::wait(DWORD timeout_ms) {
-    if (!m_process || WaitForSingleObject(m_process, timeout_ms) != WAIT_OBJECT_0)
+bool child_process::wait_for_end(DWORD timeout_ms) {
+    // Keeps reading the output meanwhile, so that a full pipe never holds the program up.
+    const DWORD start = GetTickCount();
+    while (m_process && WaitForSingleObject(m_process, 20) == WAIT_TIMEOUT) {
+        console_output();
+        if (GetTickCount() - start >= timeout_ms)
+            return false;
+    }
+    return m_process != nullptr;
+}
+
+DWORD child_process::wait(DWORD timeout_ms) {
+    if (!wait_for_end(timeout_ms))
         return STILL_ACTIVE;
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(m_process, &code);
     return code;
 }
 
-std::string updater_process::console_output() {
-    std::string output;
+const std::string& child_process::console_output() {
     DWORD available = 0;
     while (PeekNamedPipe(m_outputRead, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
         std::vector<char> chunk(available);
         DWORD got = 0;
         if (!ReadFile(m_outputRead, chunk.data(), available, &got, nullptr) || got == 0)
             break;
-        output.append(chunk.data(), got);
+        m_output.append(chunk.data(), got);
     }
-    return output;
+    return m_output;
 }

@@ -1,29 +1,39 @@
 #pragma once
-// Runs the real updater.exe (it lies beside the test program) and collects
-// what it writes to its console.
+// Runs a program of the build (they lie beside the test programs) and
+// collects what it writes to its console.
 #include <windows.h>
 
 #include <string>
 
 std::wstring program_folder();
 
-class updater_process {
+class child_process {
 public:
     // arguments: the command line after the program's name.
-    explicit updater_process(const std::wstring& arguments);
-    ~updater_process();
-    updater_process(const updater_process&) = delete;
-    updater_process& operator=(const updater_process&) = delete;
+    child_process(const std::wstring& program, const std::wstring& arguments);
+    ~child_process(); // ends the program when it still runs
+    child_process(const child_process&) = delete;
+    child_process& operator=(const child_process&) = delete;
 
     bool started() const { return m_process != nullptr; }
     DWORD id() const { return m_id; }
+    // True once the program has ended; false after the time-out.
+    bool wait_for_end(DWORD timeout_ms);
     // The exit code, or STILL_ACTIVE when the time-out passed first.
     DWORD wait(DWORD timeout_ms = 15000);
-    // Everything written to standard output and standard error so far (after wait).
-    std::string console_output();
+    // Everything written to standard output and standard error so far.
+    const std::string& console_output();
 
 private:
     HANDLE m_process = nullptr;
     HANDLE m_outputRead = nullptr;
     DWORD m_id = 0;
+    std::string m_output;
+};
+
+// The real updater.exe.
+class updater_process : public child_process {
+public:
+    explicit updater_process(const std::wstring& arguments)
+        : child_process(program_folder() + L"\\updater.exe", arguments) {}
 };
