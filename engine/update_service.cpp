@@ -39,6 +39,11 @@ void dispatch_queued_messages() {
 update_service::update_service(const std::string& version)
     : current_version(version), wake_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
+update_service::~update_service() {
+    if (wake_event)
+        CloseHandle(wake_event);
+}
+
 DWORD update_service::next_timeout() {
     std::lock_guard<std::mutex> hold(state_lock);
     return interval_timeout_ms(interval_minutes, current_settings.minute_milliseconds);

@@ -12,6 +12,7 @@
 class update_service {
 public:
     explicit update_service(const std::string& version);
+    ~update_service();
     update_service(const update_service&) = delete;
     update_service& operator=(const update_service&) = delete;
 
