@@ -11,7 +11,7 @@ SUDO=""
 
 PACKAGES="wine wine32:i386 xvfb g++-mingw-w64-i686-posix binutils-mingw-w64-i686 \
 libz-mingw-w64-dev libboost-dev cmake osslsigncode fonts-wqy-microhei x11-apps \
-imagemagick dpkg-dev python3 locales"
+imagemagick dpkg-dev python3 locales xauth openssl"
 
 missing_packages() {
     for p in $PACKAGES; do
@@ -41,7 +41,7 @@ if [ -n "${NEED_UPDATE:-}" ] || [ -n "$MISSING" ] || [ ! -d "$CACHE/src/jsoncpp"
     $SUDO apt-get update -qq
 fi
 if [ -n "$MISSING" ]; then
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $MISSING
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $MISSING
 fi
 
 fetch_source() { # package, folder name, dsc glob
