@@ -1,17 +1,12 @@
 #include "loading_dialog_run.h"
 
+#include "status_texts.h"
+
 #include <system_error>
 #include <utility>
 
-namespace {
-
-// "开始更新..." in code page 936.
-const char starting_update_text[] = "\xbf\xaa\xca\xbc\xb8\xfc\xd0\xc2...";
-
-}  // namespace
-
 std::shared_ptr<CLoadingDlg> make_loading_dialog() {
-    return std::make_shared<CLoadingDlg>(starting_update_text);
+    return std::make_shared<CLoadingDlg>(status_text::starting_update);
 }
 
 void run_loading_dialog(std::shared_ptr<CLoadingDlg> dialog) {
