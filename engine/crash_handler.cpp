@@ -50,10 +50,11 @@ void write_dump_and_tell_user(void* context) {
 
 std::string module_file_name() {
     char path[512];
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path)
+    // A longer path comes back cut off (and terminated); the cut-off text is used as it is.
+    if (GetModuleFileNameA(nullptr, path, sizeof path) == 0)
         return {};
-    return std::string(path, length);
+    path[sizeof path - 1] = '\0';
+    return std::string(path);
 }
 
 }  // namespace

@@ -23,7 +23,11 @@ const Json::Value& absent() {
 Json::Value& parse_json(const char* text, Json::Value& value) {
     const std::string copy(text);
     Json::Reader reader;
-    reader.parse(copy, value);
+    try {
+        reader.parse(copy, value);
+    } catch (const Json::Exception&) {
+        // Nesting beyond the reader's depth limit: keep what was read, as for any other fault.
+    }
     return value;
 }
 

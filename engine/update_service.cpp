@@ -1,5 +1,6 @@
 #include "update_service.h"
 
+#include <new>
 #include <optional>
 
 #include "check_interval.h"
@@ -83,7 +84,12 @@ bool update_service::check_for_update() {
     const std::shared_ptr<SimpleWeb::ClientBase::Response> response = http_get(url);
     if (!response)
         return false;
-    const std::optional<package_offer> offer = read_package_offer(response->content.string());
+    std::optional<package_offer> offer;
+    try {
+        offer = read_package_offer(response->content.string());
+    } catch (const std::bad_alloc&) {
+        return false; // a document too large to read offers nothing
+    }
     if (!offer)
         return false;
     return install(offer->version, offer->download);

@@ -6,6 +6,7 @@
 #include "entry_times.h"
 #include "extraction_paths.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -46,6 +47,9 @@ bool write_all(HANDLE file, const unsigned char* data, DWORD size)
     return WriteFile(file, data, size, &written, nullptr) && written == size;
 }
 
+// A central-directory record without name, extra field or comment.
+constexpr std::uint64_t smallest_central_record = 46;
+
 }  // namespace
 
 zip_result zip_reader::open_file(const wchar_t* path)
@@ -67,6 +71,8 @@ zip_result zip_reader::open_file(const wchar_t* path)
     archive_file* file = open_archive_file(path, result);
     if (!file)
         return result;
+    LARGE_INTEGER size{};
+    most_entries = GetFileSizeEx(file->handle, &size) ? static_cast<std::uint64_t>(size.QuadPart) / smallest_central_record : 0;
 
     zlib_filefunc64_def functions = archive_file_functions();
     archive = unzOpen2_64(file, &functions);  // on failure minizip has closed the file
@@ -86,25 +92,32 @@ std::uint64_t zip_reader::entry_count() const
     unz_global_info64 info{};
     if (!archive || unzGetGlobalInfo64(archive, &info) != UNZ_OK)
         return 0;
-    return info.number_entry;
+    return std::min<std::uint64_t>(info.number_entry, most_entries);
 }
 
 // Walks forward from the current entry, or from the first one when the index
-// lies behind it or the current entry's record was unreadable.
+// lies behind it; a step never starts from an entry whose record was unreadable.
 bool zip_reader::go_to_entry(std::int32_t index)
 {
     const auto target = static_cast<ZPOS64_T>(index);
     unz64_file_pos position{};
     ZPOS64_T current = 0;
-    if (unzGetFilePos64(archive, &position) != UNZ_OK || target < position.num_of_file) {
-        if (unzGoToFirstFile(archive) != UNZ_OK)
-            return false;
-    } else {
+    if (unzGetFilePos64(archive, &position) == UNZ_OK && target >= position.num_of_file) {
         current = position.num_of_file;
+    } else if (unreadable_entry && target >= *unreadable_entry) {
+        return false;
+    } else {
+        if (unzGoToFirstFile(archive) != UNZ_OK) {
+            unreadable_entry = 0;
+            return false;
+        }
+        unreadable_entry.reset();
     }
     for (; current < target; ++current) {
-        if (unzGoToNextFile(archive) != UNZ_OK)
+        if (unzGoToNextFile(archive) != UNZ_OK) {
+            unreadable_entry = current + 1;
             return false;
+        }
     }
     return true;
 }

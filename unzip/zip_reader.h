@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The state of one open archive: minizip's handle, the last entry described,
@@ -41,6 +42,13 @@ private:
     unzFile archive = nullptr;  // owns the archive_file beneath it
     zip_entry cached_entry{};
     std::int32_t cached_index = -1;
+    // No archive can hold more entries than its central directory has room
+    // for; a larger claimed count is cut to this bound, so that a crafted
+    // count cannot keep a caller's loop busy for hours.
+    std::uint64_t most_entries = 0;
+    // The number of the entry whose central-directory record could not be
+    // read, once a step has failed on it: steps never start from it again.
+    std::optional<std::uint64_t> unreadable_entry;
     std::unique_ptr<unsigned char[]> buffer;  // allocated at the first file entry
     wchar_t root_dir[zip_path_capacity] = {};
 };

@@ -25,7 +25,7 @@ TEST(dump_path, joins_profile_directory_and_program_file_name) {
         {"C:\\Users\\" + trail_backslash_char, "C:\\x\\tool.exe", "C:\\Users\\" + trail_backslash_char + "\\tool.exe"},
         {"C:\\Users\\someone", "C:\\x\\" + trail_backslash_char + ".exe",
          "C:\\Users\\someone\\" + trail_backslash_char + ".exe"},
-        {"C:\\Users\\someone", "", "C:\\Users\\someone\\"},
+        {"C:\\Users\\someone", "", "C:\\Users\\someone"},  // an empty name adds no separator
     };
     for (const case_& c : cases)
         EXPECT_EQ(dump_base_path_from(c.directory, c.module_path), c.expected) << c.directory << " + " << c.module_path;

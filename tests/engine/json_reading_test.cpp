@@ -110,6 +110,10 @@ TEST(parse_json, keeps_what_was_read_before_a_fault) {
     parse_json("\"text\"", bare);
     EXPECT_EQ(bare.asString(), "text");
 
+    Json::Value deep;
+    parse_json(("{\"a\":1,\"b\":" + std::string(5000, '[')).c_str(), deep);
+    EXPECT_EQ(json_member(deep, "a").asInt(), 1) << "nesting past the reader's limit is a fault like any other";
+
     Json::Value escapes;
     parse_json("{\"a\":\"\\u4e2d\\t\"}", escapes);
     EXPECT_EQ(json_member(escapes, "a").asString(), "\xE4\xB8\xAD\t");

@@ -20,6 +20,8 @@ TEST(url_host, takes_the_host_of_http_and_https_urls) {
     };
     for (const auto& [url, host] : cases)
         EXPECT_EQ(url_host(url), host) << url;
+    const std::string long_host(200000, 'h');
+    EXPECT_EQ(url_host("http://" + long_host + "/x"), long_host);
 }
 
 TEST(url_host, compares_only_ascii_letters_without_case) {

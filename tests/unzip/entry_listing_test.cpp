@@ -143,6 +143,19 @@ TEST(UnzipEntryListing, UnreadableCentralRecordIsCorrupt)
     EXPECT_FALSE(path_exists(archive.root.path() + L"third.txt"));
 }
 
+TEST(UnzipEntryListing, ClaimedCountIsBoundByWhatTheFileCanHold)
+{
+    // The end record claims 60000 entries in a file of about a hundred bytes.
+    open_archive archive(L"overclaimed.zip");
+    const std::int32_t count = archive.get(-1).index;
+    EXPECT_GE(count, 1);
+    EXPECT_LT(count, 10);
+    EXPECT_STREQ(archive.get(0).name, L"only.txt");
+    zip_entry entry{};
+    for (std::int32_t i = 1; i < count; ++i)
+        EXPECT_EQ(get_zip_entry(archive.handle, i, &entry), zip_result::corrupt_archive) << i;
+}
+
 TEST(UnzipEntryListing, LocalHeaderMustAgreeWithTheCentralRecord)
 {
     open_archive archive(L"local.zip");

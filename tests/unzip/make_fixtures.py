@@ -53,8 +53,9 @@ def central_record(e, offset):
                        e["external"], offset) + e["name"]
 
 
-def write_zip(path, entries, stub=b""):
+def write_zip(path, entries, stub=b"", claimed=None):
     """`stub` goes before the archive, as a self-extractor's program would.
+    `claimed` is the number of entries the end record names, when it lies.
     Entries marked `after_end` have their local header written after the
     end record, so that whatever they claim beyond it cannot be read."""
     body = bytearray(stub)
@@ -72,7 +73,8 @@ def write_zip(path, entries, stub=b""):
             offsets[index] = tail_start + len(tail)
             tail += local_header(e) + b"\x00" * e.get("tail_bytes", 0)
         central += central_record(e, offsets[index])
-    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central),
+    count = len(entries) if claimed is None else claimed
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, count, count, len(central),
                       central_start, 0)
     Path(path).write_bytes(bytes(body + central + end + tail))
 
@@ -205,6 +207,7 @@ def main():
     write_zip(out / "times.zip", times_archive())
     write_zip(out / "broken.zip", broken_archive())
     write_zip(out / "local.zip", local_header_archive())
+    write_zip(out / "overclaimed.zip", [entry("only.txt", b"one entry")], claimed=60000)
     write_zip(out / "empty.zip", [])
     write_zip(out / "empty-after-stub.zip", [], stub=b"MZ stub " * 4)
     (out / "expected").mkdir(exist_ok=True)
