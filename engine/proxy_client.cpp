@@ -3,7 +3,6 @@
 #include <winsock2.h>
 
 #include <boost/asio/ip/address_v4.hpp>
-#include <boost/system/system_error.hpp>
 
 #include "incoming_message.h"
 #include "message_dispatch.h"
@@ -40,7 +39,12 @@ bool proxy_client::connect(std::int32_t port) {
 }
 
 void proxy_client::start_receive_thread() {
-    receive_thread = std::make_shared<std::thread>([this] { receive_loop(); });
+    auto ended = std::make_shared<std::promise<void>>();
+    receive_ended = ended->get_future();
+    receive_thread = std::make_shared<std::thread>([this, ended] {
+        receive_loop();
+        ended->set_value();
+    });
 }
 
 void proxy_client::send(std::int32_t type, const char* name, const char* body) {
@@ -67,19 +71,24 @@ void proxy_client::receive_loop() {
     handler(stop);
 }
 
-void proxy_client::close() {
-    try {
-        boost::system::error_code ec;
-        socket->cancel(ec);
-        if (ec)
-            throw boost::system::system_error(ec, "cancel");
-    } catch (const boost::system::system_error&) {
-        // A failed cancel must not keep the shutdown and the join from happening.
-    }
-    // Winsock does not end a blocking recv on cancel; shutting the connection
-    // down does, and so does any read the receive thread begins afterwards.
+void proxy_client::end_pending_io() {
+    // Cancelling ends a read that blocks now; a failed cancel must not keep the
+    // shutdown from happening. Shutting the connection down makes a read that
+    // the receive thread begins afterwards fail at once.
+    boost::system::error_code ec;
+    socket->cancel(ec);
     if (socket->is_open())
         ::shutdown(socket->native_handle(), SD_BOTH);
-    if (receive_thread && receive_thread->joinable())
-        receive_thread->join();
+}
+
+void proxy_client::close() {
+    end_pending_io();
+    if (!receive_thread || !receive_thread->joinable())
+        return;
+    // Under Wine a read that is just beginning can miss both the cancel and the
+    // shutdown and then wait for the print service; ending the I/O again until
+    // the thread has left keeps close from ever waiting for the service.
+    while (receive_ended.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        end_pending_io();
+    receive_thread->join();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -34,11 +35,13 @@ public:
 
 private:
     void start_receive_thread();
+    void end_pending_io();
     void receive_loop();
 
     std::shared_ptr<boost::asio::io_context> io_service;
     std::shared_ptr<boost::asio::ip::tcp::socket> socket;
     std::shared_ptr<std::thread> receive_thread;
+    std::future<void> receive_ended; // ready once receive_loop has returned
     std::mutex send_lock;
     message_handler handler;
 };

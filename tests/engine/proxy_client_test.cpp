@@ -181,6 +181,23 @@ TEST_F(service_link, close_ends_a_blocked_read_without_the_service) {
     client.close(); // a second close returns at once
 }
 
+TEST(service_link_close, never_waits_for_a_silent_service) {
+    // A read that is just beginning as close runs must not be left waiting for
+    // the service: repeated, since the moment is hard to hit.
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        sim_print_service service;
+        proxy_client client{[](incoming_message&) {}};
+        ASSERT_TRUE(client.connect(service.port()));
+        ASSERT_TRUE(service.accept_connection());
+        auto closing = std::async(std::launch::async, [&] { client.close(); });
+        if (closing.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "close waited for the service at attempt " << attempt;
+            service.close_connection(); // lets the stuck read, and so close, end
+            return;
+        }
+    }
+}
+
 TEST(service_link_connect, fails_where_nothing_listens_and_close_returns) {
     const refusing_port refusing;
     for (const int attempt : {refusing.port(), 0}) {
