@@ -11,7 +11,7 @@ class outgoing_message {
 public:
     outgoing_message(std::int32_t type, const char* name, const char* body);
 
-    // Header, then name and body when not empty; raises system_error "write".
+    // The whole frame (header, name, body) in one blocking write; raises system_error "write".
     void write(const std::shared_ptr<boost::asio::ip::tcp::socket>& socket) const;
 
     std::int32_t type;
