@@ -44,8 +44,8 @@ public:
         Content& operator=(const Content&) = delete;
 
         std::size_t size() const { return m_buffer.bytes().size(); }
-        // The whole body, wherever the stream stands.
-        std::string string() const { return m_buffer.bytes(); }
+        // The whole body, wherever the stream stands; no copy of it is made.
+        const std::string& string() const { return m_buffer.bytes(); }
 
     private:
         class Buffer : public std::streambuf {
