@@ -43,14 +43,9 @@ INT_PTR CDialogImplBase::DoModalFromTemplate(int templateId, HWND parent, LPARAM
 }
 
 INT_PTR CALLBACK CDialogImplBase::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<CDialogImplBase*>(linked_window_object(hWnd));
-    if (!self) {
-        self = static_cast<CDialogImplBase*>(take_object_being_created());
-        if (!self)
-            return FALSE;
-        self->m_hWnd = hWnd;
-        link_window_object(hWnd, self);
-    }
+    auto* self = window_object<CDialogImplBase>(hWnd);
+    if (!self)
+        return FALSE;
     LRESULT result = 0;
     const BOOL handled = self->ProcessWindowMessage(hWnd, message, wParam, lParam, result, 0);
     if (message == WM_NCDESTROY) {

@@ -79,14 +79,9 @@ HWND CWindowImplBase::CreateInClass(HWND parent, _U_RECT rect, const wchar_t* na
 }
 
 LRESULT CALLBACK CWindowImplBase::WindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<CWindowImplBase*>(linked_window_object(hWnd));
-    if (!self) {
-        self = static_cast<CWindowImplBase*>(take_object_being_created());
-        if (!self)
-            return ::DefWindowProcW(hWnd, message, wParam, lParam);
-        self->m_hWnd = hWnd;
-        link_window_object(hWnd, self);
-    }
+    auto* self = window_object<CWindowImplBase>(hWnd);
+    if (!self)
+        return ::DefWindowProcW(hWnd, message, wParam, lParam);
     return self->Route(hWnd, message, wParam, lParam);
 }
 
