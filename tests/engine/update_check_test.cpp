@@ -6,6 +6,7 @@
 
 #include "engine_settings.h"
 #include "http_test_server.h"
+#include "scoped_setting.h"
 #include "test_files.h"
 #include "update_service.h"
 
@@ -17,15 +18,10 @@ using namespace std::chrono_literals;
 class update_check : public ::testing::Test {
 protected:
     void SetUp() override {
-        current_settings.minute_milliseconds = 20;
-        current_settings.http_timeout_seconds = 2;
         // The running version: a check finds nothing to install.
         http.set_response("/info.json", http_ok("{\"version\":\"1.0\",\"download\":\"http://x/s.exe\"}"));
     }
-    void TearDown() override {
-        stop_loop();
-        current_settings.minute_milliseconds = 60000;
-    }
+    void TearDown() override { stop_loop(); }
     void configure(const std::string& url, std::int32_t interval) {
         {
             std::lock_guard<std::mutex> hold(service.state_lock);
@@ -59,6 +55,8 @@ protected:
         }
     }
 
+    scoped_setting<unsigned> short_minutes{current_settings.minute_milliseconds, 20u};
+    scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, 2};
     http_test_server http;
     update_service service{"1.0"};
     std::future<void> loop;

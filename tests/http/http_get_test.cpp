@@ -8,19 +8,15 @@
 #include "engine_settings.h"
 #include "http_get.h"
 #include "http_test_server.h"
+#include "scoped_setting.h"
 
 namespace {
 
 class http_get_test : public ::testing::Test {
 protected:
-    void TearDown() override { current_settings.http_timeout_seconds = m_savedTimeout; }
-
     std::string port_text() const { return std::to_string(server.port()); }
 
     http_test_server server;
-
-private:
-    int m_savedTimeout = current_settings.http_timeout_seconds;
 };
 
 std::string read_all(std::istream& stream) {
@@ -99,7 +95,7 @@ TEST_F(http_get_test, a_port_text_is_read_up_to_its_first_non_digit) {
 }
 
 TEST_F(http_get_test, a_query_right_after_the_host_belongs_to_the_host_and_does_not_resolve) {
-    current_settings.http_timeout_seconds = 2;
+    scoped_setting timeout{current_settings.http_timeout_seconds, 2};
     EXPECT_FALSE(http_get("http://localhost?x=1"));
 }
 
@@ -187,7 +183,7 @@ TEST_F(http_get_test, broken_responses_give_no_response) {
 }
 
 TEST_F(http_get_test, a_server_that_never_answers_gives_no_response_after_the_time_out) {
-    current_settings.http_timeout_seconds = 1;
+    scoped_setting timeout{current_settings.http_timeout_seconds, 1};
     server.set_unanswered("/silent");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(http_get(server.url("/silent")));

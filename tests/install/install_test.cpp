@@ -8,6 +8,7 @@
 #include "engine_settings.h"
 #include "http_test_server.h"
 #include "proxy_client.h"
+#include "scoped_setting.h"
 #include "sim_print_service.h"
 #include "test_files.h"
 #include "update_service.h"
@@ -26,9 +27,6 @@ bool file_exists(const std::string& path) {
 class install : public ::testing::Test {
 protected:
     void SetUp() override {
-        current_settings.expected_publisher = "Print Service Test Publisher";
-        current_settings.service_quit_timeout_ms = 1000;
-        current_settings.new_version_timeout_ms = 20000;
         proxy_client_instance = std::make_shared<proxy_client>([](incoming_message&) {});
         ASSERT_TRUE(proxy_client_instance->connect(service.port()));
         ASSERT_TRUE(service.accept_connection());
@@ -58,6 +56,9 @@ protected:
         return false;
     }
 
+    scoped_setting<std::string> publisher{current_settings.expected_publisher, "Print Service Test Publisher"};
+    scoped_setting<unsigned> quit_timeout{current_settings.service_quit_timeout_ms, 1000u};
+    scoped_setting<unsigned> ready_timeout{current_settings.new_version_timeout_ms, 20000u};
     sim_print_service service;
     http_test_server http;
     update_service updater{"1.0"};

@@ -6,6 +6,7 @@
 #include "http_test_server.h"
 #include "test_files.h"
 #include "json_reading.h"
+#include "scoped_setting.h"
 #include "setup_request.h"
 #include "updater_process.h"
 
@@ -26,7 +27,6 @@ std::string current_directory() {
 class setup_request : public ::testing::Test {
 protected:
     void SetUp() override {
-        current_settings.http_timeout_seconds = 2;
         package = build_fixture("packages\\pkg.zip");
         ASSERT_FALSE(package.empty());
         http.set_response("/pkg/pkg.zip", http_ok(package));
@@ -65,6 +65,7 @@ protected:
     }
     bool unpacked() { return exists(dest + "\\readme.txt") && exists(dest + "\\sub\\data.bin"); }
 
+    scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, 2};
     http_test_server http;
     std::string package;
     std::string dest;
