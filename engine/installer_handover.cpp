@@ -14,27 +14,10 @@
 #include "proxy_client.h"
 #include "status_texts.h"
 #include "update_service.h"
+#include "scoped_handle.h"
 #include "wire_format.h"
 
 namespace {
-
-// A kernel object handle closed on every way out.
-class scoped_handle {
-public:
-    explicit scoped_handle(HANDLE handle) : m_handle(handle) {}
-    ~scoped_handle() { reset(); }
-    scoped_handle(const scoped_handle&) = delete;
-    scoped_handle& operator=(const scoped_handle&) = delete;
-    HANDLE get() const { return m_handle; }
-    void reset() {
-        if (m_handle)
-            CloseHandle(m_handle);
-        m_handle = nullptr;
-    }
-
-private:
-    HANDLE m_handle;
-};
 
 // Steps that fetch, save and verify the installer; the saved path, or empty on failure.
 std::string download_verified_installer(CLoadingDlg& dialog, const std::string& version, const std::string& url) {
