@@ -8,6 +8,7 @@
 #include <wintrust.h>
 
 #include "atl/atl_conversion.h"
+#include "publisher_name.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ bool verify_code_signature(const std::string& path, const std::string& expected_
     GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
     const LONG status = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &trust);
     const bool publisher_matches =
-        status == ERROR_SUCCESS && signer_name(trust.hWVTStateData) == widen_ansi(expected_publisher, CP_ACP);
+        status == ERROR_SUCCESS && is_expected_publisher(signer_name(trust.hWVTStateData), expected_publisher);
 
     trust.dwStateAction = WTD_STATEACTION_CLOSE;
     WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &trust);

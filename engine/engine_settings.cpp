@@ -1,5 +1,11 @@
 #include "engine_settings.h"
 
-engine_settings current_settings{UPDATER_EXPECTED_PUBLISHER, UPDATER_HTTP_TIMEOUT_SECONDS,
-                                 UPDATER_MINUTE_MILLISECONDS, UPDATER_SERVICE_QUIT_TIMEOUT_MS,
-                                 UPDATER_NEW_VERSION_TIMEOUT_MS};
+// The values are the build's (engine/CMakeLists.txt), which compiles this file
+// alone with them, once for each program.
+engine_settings current_settings{
+    UPDATER_EXPECTED_PUBLISHER,
+    UPDATER_HTTP_TIMEOUT_SECONDS,
+    UPDATER_MINUTE_MILLISECONDS,
+    UPDATER_SERVICE_QUIT_TIMEOUT_MS,
+    UPDATER_NEW_VERSION_TIMEOUT_MS,
+};

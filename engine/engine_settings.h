@@ -5,7 +5,7 @@
 // requests. Build-time defaults; the program reads no registry or environment
 // for them, and tests replace fields of current_settings.
 struct engine_settings {
-    std::string expected_publisher;    // the publisher an installer's signature must name
+    std::string expected_publisher;    // UTF-8: the publisher an installer's signature must name
     int http_timeout_seconds;          // bounds every wait of an HTTP fetch
     unsigned minute_milliseconds;      // the length of a minute of the check interval
     unsigned service_quit_timeout_ms;  // how long the print service may take to quit for an install

@@ -1,13 +1,36 @@
 #!/bin/sh
-# Configures and builds the updater and its tests, and makes the Wine prefix once.
-# This build trusts installers signed by the tests' throw-away publisher; a
-# release build names the real publisher in UPDATER_EXPECTED_PUBLISHER.
+# usage: sh scripts/build.sh
+#            the test build in build/: updater_test.exe, which trusts the tests'
+#            throw-away publisher, the tests and the demonstration, and the Wine prefix
+#        sh scripts/build.sh --publisher "NAME" [-DUPDATER_...=VALUE ...]
+#            the release build in build-release/: updater.exe alone, trusting the
+#            publisher NAME (UTF-8, exactly as its certificate names it); further
+#            arguments set the other settings
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+TOOLCHAIN="$ROOT/cmake/mingw-i686.cmake"
+
+if [ "${1:-}" = "--publisher" ]; then
+    [ $# -ge 2 ] && [ -n "$2" ] || { echo "build.sh: --publisher needs the publisher's name" >&2; exit 2; }
+    PUBLISHER=$2
+    shift 2
+    printf '%s' "$PUBLISHER" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 \
+        || { echo "build.sh: the publisher's name is not UTF-8 text" >&2; exit 2; }
+    RELEASE="$ROOT/build-release"
+    sh "$ROOT/scripts/setup.sh" >/dev/null
+    cmake -S "$ROOT" -B "$RELEASE" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
+        -DUPDATER_BUILD_TESTS=OFF -DUPDATER_EXPECTED_PUBLISHER="$PUBLISHER" "$@" >/dev/null
+    cmake --build "$RELEASE" --target updater -j"$(nproc)"
+    echo "release build: $RELEASE/bin/updater.exe"
+    exit 0
+fi
+[ $# -eq 0 ] || { echo "usage: build.sh [--publisher NAME [CMAKE_ARGS...]]" >&2; exit 2; }
+
 . "$ROOT/scripts/wine-env.sh"
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DUPDATER_EXPECTED_PUBLISHER="Print Service Test Publisher" >/dev/null
+# The release program of this tree trusts no publisher; only updater_test.exe
+# trusts the test certificates.
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
+    -DUPDATER_BUILD_TESTS=ON -DUPDATER_EXPECTED_PUBLISHER= >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1

@@ -1,19 +1,23 @@
 #!/bin/sh
-# Signs the stand-in installer with two throw-away code-signing certificates:
-# one of the expected test publisher and one of another publisher.
+# Signs the stand-in installer with throw-away code-signing certificates: one
+# of the tests' publisher, one of another publisher, and one whose name holds
+# CJK characters. The private keys stay in KEYS, away from the programs.
+# usage: sign_installers.sh INPUT OUT KEYS TEST_PUBLISHER
 set -eu
 INPUT=$1
 OUT=$2
-mkdir -p "$OUT"
-make_certificate() { # name, common name
-    openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=$2" \
-        -addext "extendedKeyUsage=codeSigning" -keyout "$OUT/$1.key" -out "$OUT/$1.pem" 2>/dev/null
+KEYS=$3
+mkdir -p "$OUT" "$KEYS"
+make_certificate() { # name, common name (UTF-8)
+    openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -utf8 -subj "/CN=$2" \
+        -addext "extendedKeyUsage=codeSigning" -keyout "$KEYS/$1.key" -out "$KEYS/$1.pem" 2>/dev/null
 }
-make_certificate expected "Print Service Test Publisher"
+make_certificate expected "$4"
 make_certificate other "Some Other Publisher"
-for who in expected other; do
+make_certificate cjk "打印服务测试 Publisher 有限公司"
+for who in expected other cjk; do
     rm -f "$OUT/signed-$who.exe"
-    osslsigncode sign -certs "$OUT/$who.pem" -key "$OUT/$who.key" -h sha256 \
+    osslsigncode sign -certs "$KEYS/$who.pem" -key "$KEYS/$who.key" -h sha256 \
         -in "$INPUT" -out "$OUT/signed-$who.exe" >/dev/null
 done
 cp "$INPUT" "$OUT/unsigned.exe"

@@ -31,9 +31,9 @@ private:
     std::string m_output;
 };
 
-// The real updater.exe.
+// updater_test.exe: the real program, built with the tests' settings.
 class updater_process : public child_process {
 public:
     explicit updater_process(const std::wstring& arguments)
-        : child_process(program_folder() + L"\\updater.exe", arguments) {}
+        : child_process(program_folder() + L"\\updater_test.exe", arguments) {}
 };

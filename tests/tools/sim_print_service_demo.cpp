@@ -1,5 +1,5 @@
 // The updater's main job against the simulated print service: starts
-// updater.exe, configures its update check with a check at once that finds a
+// updater_test.exe, configures its update check with a check at once that finds a
 // new version, lets it hand over to a signed stand-in installer, sends a
 // setup request, and prints every frame exchanged and the exit code.
 #include <cstdio>
