@@ -11,6 +11,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include "body_blocks.h"
+
 namespace SimpleWeb {
 
 namespace {
@@ -23,7 +25,15 @@ using boost::system::error_code;
 using boost::system::system_error;
 using steady_clock = std::chrono::steady_clock;
 
-constexpr std::size_t read_piece_bytes = 64 * 1024;
+// What each read asks of the socket; a read takes what has come, up to this.
+// Asked for directly: beast::read_size gives 512 bytes for a buffer that the
+// parser keeps empty. Under Wine every read costs about a dozen round trips
+// to the wine server, so small pieces, not the line, set the speed of a
+// download: on loopback 64 KiB pieces took 4.7 times as long as a plain
+// receive loop, 1 MiB 1.4 times, 4 MiB about as long; 16 MiB gained nothing.
+constexpr std::size_t read_piece_bytes = 4 * 1024 * 1024;
+// A body without a Content-Length is held in blocks of this size until its end.
+constexpr std::size_t body_block_bytes = 1024 * 1024;
 
 char ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -56,7 +66,53 @@ tcp::resolver::results_type resolve_before(const HostAndPort& server, steady_clo
     return results.get();
 }
 
-using response_parser = http::response_parser<http::string_body>;
+// The body as one string: reserved once from a Content-Length, otherwise
+// gathered in blocks and joined at its end.
+struct response_body {
+    using value_type = std::string;
+
+    class reader {
+    public:
+        template <bool isRequest, class Fields>
+        reader(http::header<isRequest, Fields>&, value_type& body) : m_body(body), m_blocks(body_block_bytes) {}
+
+        void init(const boost::optional<std::uint64_t>& length, error_code& ec) {
+            // The body limit has already bounded a declared length.
+            m_lengthKnown = length.has_value();
+            if (length)
+                m_body.reserve(static_cast<std::size_t>(*length));
+            ec = {};
+        }
+
+        template <class ConstBufferSequence>
+        std::size_t put(const ConstBufferSequence& buffers, error_code& ec) {
+            std::size_t taken = 0;
+            for (const auto piece : beast::buffers_range_ref(buffers)) {
+                const char* bytes = static_cast<const char*>(piece.data());
+                if (m_lengthKnown)
+                    m_body.append(bytes, piece.size());
+                else
+                    m_blocks.append(bytes, piece.size());
+                taken += piece.size();
+            }
+            ec = {};
+            return taken;
+        }
+
+        void finish(error_code& ec) {
+            if (!m_lengthKnown)
+                m_body = m_blocks.join();
+            ec = {};
+        }
+
+    private:
+        value_type& m_body;
+        bool m_lengthKnown = false;
+        body_blocks m_blocks;
+    };
+};
+
+using response_parser = http::response_parser<response_body>;
 
 // Once the header block is in, the body may have what is left of the limit.
 void limit_body(response_parser& parser, std::uint64_t header_bytes, std::uint64_t limit) {
@@ -71,10 +127,30 @@ void limit_body(response_parser& parser, std::uint64_t header_bytes, std::uint64
     parser.eager(true);
 }
 
+// Reads the next piece the server sends into buffer, waiting at most the
+// time-out; false at the end of the connection.
+bool read_piece(beast::tcp_stream& stream, net::io_context& io, beast::flat_buffer& buffer, std::chrono::seconds timeout) {
+    const std::size_t room = std::min(read_piece_bytes, buffer.max_size() - buffer.size());
+    if (room == 0)
+        throw system_error(http::error::buffer_overflow, "read");
+    error_code ec;
+    std::size_t received = 0;
+    stream.expires_after(timeout);
+    stream.async_read_some(buffer.prepare(room), [&](const error_code& e, std::size_t n) {
+        ec = e;
+        received = n;
+    });
+    complete(io);
+    buffer.commit(received);
+    if (ec == net::error::eof)
+        return false;
+    throw_on(ec, "read");
+    return true;
+}
+
 // Feeds the parser with what the server sends until the message is complete.
-// Every read waits at most the time-out.
-http::response<http::string_body> receive_response(beast::tcp_stream& stream, net::io_context& io,
-                                                   const ClientBase::Config& config) {
+http::response<response_body> receive_response(beast::tcp_stream& stream, net::io_context& io,
+                                               const ClientBase::Config& config) {
     const std::uint64_t limit = config.max_response_size;
     response_parser parser;
     parser.header_limit(static_cast<std::uint32_t>(std::min<std::uint64_t>(limit, std::numeric_limits<std::uint32_t>::max())));
@@ -101,31 +177,19 @@ http::response<http::string_body> receive_response(beast::tcp_stream& stream, ne
                 continue;
         }
 
-        const std::size_t room = beast::read_size(buffer, read_piece_bytes);
-        if (room == 0)
-            throw system_error(http::error::buffer_overflow, "read");
-        error_code ec;
-        std::size_t received = 0;
-        stream.expires_after(config.timeout);
-        stream.async_read_some(buffer.prepare(room), [&](const error_code& e, std::size_t n) {
-            ec = e;
-            received = n;
-        });
-        complete(io);
-        buffer.commit(received);
-        if (ec == net::error::eof) {
+        if (!read_piece(stream, io, buffer, config.timeout)) {
             if (!parser.got_some())
                 throw system_error(http::error::end_of_stream, "read");
+            error_code ec;
             parser.put_eof(ec);
             throw_on(ec, "read");
             break;
         }
-        throw_on(ec, "read");
     }
     return parser.release();
 }
 
-std::shared_ptr<ClientBase::Response> make_response(http::response<http::string_body>&& message) {
+std::shared_ptr<ClientBase::Response> make_response(http::response<response_body>&& message) {
     auto response = std::make_shared<ClientBase::Response>(std::move(message.body()));
     response->http_version = std::to_string(message.version() / 10) + "." + std::to_string(message.version() % 10);
     response->status_code = std::to_string(message.result_int());

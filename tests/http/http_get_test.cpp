@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -147,6 +149,32 @@ TEST_F(http_get_test, takes_the_body_by_the_message_framing) {
         ASSERT_TRUE(response) << c.what;
         EXPECT_EQ(read_all(response->content), c.body) << c.what;
         EXPECT_EQ(response->content.size(), c.body.size()) << c.what;
+    }
+}
+
+TEST_F(http_get_test, large_bodies_come_whole_in_every_framing) {
+    std::string body(5 * 1024 * 1024 + 123, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>((i * 2654435761u) >> 24);
+    std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (std::size_t done = 0, size = 1; done < body.size(); done += size, size = size * 3 + 1) {
+        size = std::min(size, body.size() - done);
+        char line[32];
+        std::snprintf(line, sizeof line, "%zx\r\n", size);
+        chunked += line + body.substr(done, size) + "\r\n";
+    }
+    chunked += "0\r\n\r\n";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
+        {"chunked", chunked},
+        {"to the end of the connection", "HTTP/1.0 200 OK\r\n\r\n" + body},
+    };
+    for (const auto& [what, bytes] : cases) {
+        server.set_response("/large", bytes);
+        const auto response = http_get(server.url("/large"));
+        ASSERT_TRUE(response) << what;
+        EXPECT_EQ(response->content.size(), body.size()) << what;
+        EXPECT_TRUE(response->content.string() == body) << what;
     }
 }
 
