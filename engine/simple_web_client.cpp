@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -114,6 +115,21 @@ struct response_body {
 
 using response_parser = http::response_parser<response_body>;
 
+// An interim response comes before the final one; 101 is final, since HTTP
+// ends there on that connection.
+bool is_interim(unsigned status) {
+    return status >= 100 && status < 200 && status != 101;
+}
+
+// A parser for the next message on the connection, with what is left of the
+// response limit for its header block; it stops after that block.
+void start_message(std::optional<response_parser>& parser, std::uint64_t left) {
+    parser.emplace();
+    parser->header_limit(static_cast<std::uint32_t>(std::min<std::uint64_t>(left, std::numeric_limits<std::uint32_t>::max())));
+    parser->body_limit(left);
+    parser->eager(false);
+}
+
 // Once the header block is in, the body may have what is left of the limit.
 void limit_body(response_parser& parser, std::uint64_t header_bytes, std::uint64_t limit) {
     // Beast's header limit counts from the start of each line group, not the block.
@@ -148,45 +164,49 @@ bool read_piece(beast::tcp_stream& stream, net::io_context& io, beast::flat_buff
     return true;
 }
 
-// Feeds the parser with what the server sends until the message is complete.
+// Feeds the parser with what the server sends until the final response is
+// complete, passing over interim responses. The response limit counts every
+// header block and the body.
 http::response<response_body> receive_response(beast::tcp_stream& stream, net::io_context& io,
                                                const ClientBase::Config& config) {
     const std::uint64_t limit = config.max_response_size;
-    response_parser parser;
-    parser.header_limit(static_cast<std::uint32_t>(std::min<std::uint64_t>(limit, std::numeric_limits<std::uint32_t>::max())));
-    parser.body_limit(limit);
-    parser.eager(false);  // stop after the header block, so that the body's limit can be set
+    std::optional<response_parser> parser;
+    start_message(parser, limit);
     beast::flat_buffer buffer(static_cast<std::size_t>(std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max())));
     std::uint64_t header_bytes = 0;
 
     for (;;) {
         if (buffer.size() > 0) {
-            const bool header_was_done = parser.is_header_done();
+            const bool header_was_done = parser->is_header_done();
             error_code ec;
-            const std::size_t used = parser.put(buffer.data(), ec);
+            const std::size_t used = parser->put(buffer.data(), ec);
             buffer.consume(used);
             if (!header_was_done)
                 header_bytes += used;
             if (ec && ec != http::error::need_more)
                 throw system_error(ec, "read");
-            if (!header_was_done && parser.is_header_done())
-                limit_body(parser, header_bytes, limit);
-            if (parser.is_done())
-                break;
+            if (!header_was_done && parser->is_header_done())
+                limit_body(*parser, header_bytes, limit);
+            if (parser->is_done()) {
+                if (!is_interim(parser->get().result_int()))
+                    break;
+                start_message(parser, limit - header_bytes);
+                continue;
+            }
             if (!ec && used > 0)
                 continue;
         }
 
         if (!read_piece(stream, io, buffer, config.timeout)) {
-            if (!parser.got_some())
+            if (!parser->got_some())
                 throw system_error(http::error::end_of_stream, "read");
             error_code ec;
-            parser.put_eof(ec);
+            parser->put_eof(ec);
             throw_on(ec, "read");
             break;
         }
     }
-    return parser.release();
+    return parser->release();
 }
 
 std::shared_ptr<ClientBase::Response> make_response(http::response<response_body>&& message) {

@@ -152,6 +152,36 @@ TEST_F(http_get_test, takes_the_body_by_the_message_framing) {
     }
 }
 
+TEST_F(http_get_test, interim_responses_are_passed_over_for_the_final_one) {
+    struct interim {
+        const char* what;
+        std::string response;
+        std::string status;
+        std::string body;
+    };
+    const std::vector<interim> cases = {
+        {"100 Continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "200 OK", "hello"},
+        {"several, with fields, before a chunked body",
+         "HTTP/1.1 100 Continue\r\n\r\n"
+         "HTTP/1.1 102 Processing\r\n\r\n"
+         "HTTP/1.1 103 Early Hints\r\nLink: </p.css>; rel=preload\r\n\r\n"
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         "200 OK", "hello"},
+        {"before a body to the end of the connection", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.0 200 OK\r\n\r\nhello",
+         "200 OK", "hello"},
+        {"before an error status", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone",
+         "404 Not Found", "gone"},
+    };
+    for (const interim& c : cases) {
+        server.set_response("/i", c.response);
+        const auto response = http_get(server.url("/i"));
+        ASSERT_TRUE(response) << c.what;
+        EXPECT_EQ(response->status_code, c.status) << c.what;
+        EXPECT_EQ(response->content.string(), c.body) << c.what;
+        EXPECT_EQ(response->header.count("Link"), 0u) << c.what;
+    }
+}
+
 TEST_F(http_get_test, large_bodies_come_whole_in_every_framing) {
     std::string body(5 * 1024 * 1024 + 123, '\0');
     for (std::size_t i = 0; i < body.size(); ++i)
@@ -203,6 +233,7 @@ TEST_F(http_get_test, broken_responses_give_no_response) {
         {"chunk size without a number", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nbody\r\n0\r\n\r\n"},
         {"closed before the last chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nbody\r\n"},
         {"no status line", "hello\r\n\r\n"},
+        {"closed after an interim response", "HTTP/1.1 100 Continue\r\n\r\n"},
     };
     for (const broken& c : cases) {
         server.set_response("/b", c.response);
