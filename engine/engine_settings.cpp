@@ -1,5 +1,6 @@
 #include "engine_settings.h"
 
 engine_settings current_settings{UPDATER_EXPECTED_PUBLISHER, UPDATER_HTTP_TIMEOUT_SECONDS,
+                                 UPDATER_HTTP_MIN_BYTES_PER_SECOND,
                                  UPDATER_MINUTE_MILLISECONDS, UPDATER_SERVICE_QUIT_TIMEOUT_MS,
                                  UPDATER_NEW_VERSION_TIMEOUT_MS};

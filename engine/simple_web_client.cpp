@@ -13,6 +13,7 @@
 #include <boost/beast/http.hpp>
 
 #include "body_blocks.h"
+#include "transfer_rate_floor.h"
 
 namespace SimpleWeb {
 
@@ -143,21 +144,35 @@ void limit_body(response_parser& parser, std::uint64_t header_bytes, std::uint64
     parser.eager(true);
 }
 
+// The floor's window is the time-out: a response that has begun must bring
+// the lowest rate's worth of bytes in every whole time-out.
+transfer_rate_floor rate_floor_of(const ClientBase::Config& config) {
+    const auto seconds = static_cast<std::uint64_t>(std::max<std::chrono::seconds::rep>(config.timeout.count(), 0));
+    return transfer_rate_floor(config.min_bytes_per_second * seconds, config.timeout);
+}
+
 // Reads the next piece the server sends into buffer, waiting at most the
-// time-out; false at the end of the connection.
-bool read_piece(beast::tcp_stream& stream, net::io_context& io, beast::flat_buffer& buffer, std::chrono::seconds timeout) {
+// time-out and no longer than the rate floor allows; false at the end of the
+// connection.
+bool read_piece(beast::tcp_stream& stream, net::io_context& io, beast::flat_buffer& buffer, std::chrono::seconds timeout,
+                transfer_rate_floor& rate_floor) {
     const std::size_t room = std::min(read_piece_bytes, buffer.max_size() - buffer.size());
     if (room == 0)
         throw system_error(http::error::buffer_overflow, "read");
+    const auto now = steady_clock::now();
+    const auto give_up = std::min(now + timeout, rate_floor.deadline());
+    if (give_up <= now)
+        throw system_error(beast::error::timeout, "read");
     error_code ec;
     std::size_t received = 0;
-    stream.expires_after(timeout);
+    stream.expires_at(give_up);
     stream.async_read_some(buffer.prepare(room), [&](const error_code& e, std::size_t n) {
         ec = e;
         received = n;
     });
     complete(io);
     buffer.commit(received);
+    rate_floor.received(received, steady_clock::now());
     if (ec == net::error::eof)
         return false;
     throw_on(ec, "read");
@@ -174,6 +189,7 @@ http::response<response_body> receive_response(beast::tcp_stream& stream, net::i
     start_message(parser, limit);
     beast::flat_buffer buffer(static_cast<std::size_t>(std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max())));
     std::uint64_t header_bytes = 0;
+    transfer_rate_floor rate_floor = rate_floor_of(config);
 
     for (;;) {
         if (buffer.size() > 0) {
@@ -197,7 +213,7 @@ http::response<response_body> receive_response(beast::tcp_stream& stream, net::i
                 continue;
         }
 
-        if (!read_piece(stream, io, buffer, config.timeout)) {
+        if (!read_piece(stream, io, buffer, config.timeout, rate_floor)) {
             if (!parser->got_some())
                 throw system_error(http::error::end_of_stream, "read");
             error_code ec;

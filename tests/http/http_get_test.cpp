@@ -253,6 +253,42 @@ TEST_F(http_get_test, a_server_that_never_answers_gives_no_response_after_the_ti
     EXPECT_EQ(server.requests()[0], "GET /silent HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
 }
 
+TEST_F(http_get_test, a_response_that_trickles_below_the_rate_floor_gives_no_response_after_one_time_out) {
+    scoped_setting timeout{current_settings.http_timeout_seconds, 1};
+    scoped_setting rate_floor{current_settings.http_min_bytes_per_second, 1000u};
+    const std::string padding(6000, 'x');
+    std::string interims;
+    while (interims.size() < padding.size())
+        interims += "HTTP/1.1 102 Processing\r\n\r\n";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"the body", "HTTP/1.1 200 OK\r\nContent-Length: 6000\r\n\r\n" + padding},
+        {"the header block", "HTTP/1.1 200 OK\r\nX-Padding: " + padding + "\r\nContent-Length: 0\r\n\r\n"},
+        {"interim responses", interims + "HTTP/1.1 204 No Content\r\n\r\n"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        // 500 bytes a second, every wait far within the time-out: 12 s in all.
+        server.set_trickled_response("/slow", bytes, 50, std::chrono::milliseconds(100));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(http_get(server.url("/slow"))) << what;
+        const auto waited = std::chrono::steady_clock::now() - start;
+        // A whole time-out from the first byte, not from the request.
+        EXPECT_GE(waited, std::chrono::milliseconds(1000)) << what;
+        EXPECT_LT(waited, std::chrono::seconds(8)) << what;
+    }
+}
+
+TEST_F(http_get_test, a_slow_response_that_keeps_the_rate_floor_comes_whole) {
+    scoped_setting timeout{current_settings.http_timeout_seconds, 2};
+    scoped_setting rate_floor{current_settings.http_min_bytes_per_second, 100u};
+    const std::string body(12000, 'y');
+    // 4000 bytes a second for 3 s, over one time-out and well above the floor.
+    server.set_trickled_response("/steady", "HTTP/1.1 200 OK\r\nContent-Length: 12000\r\n\r\n" + body, 200,
+                                 std::chrono::milliseconds(50));
+    const auto response = http_get(server.url("/steady"));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->content.string(), body);
+}
+
 TEST_F(http_get_test, a_response_declared_over_the_size_limit_gives_no_response) {
     const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: ";
     server.set_response("/big", header + std::to_string(SimpleWeb::max_response_bytes) + "\r\n\r\nstart of the body");
