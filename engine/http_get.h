@@ -17,8 +17,10 @@ struct http_url {
 // CR or LF anywhere, since either would end a line of the request.
 std::optional<http_url> split_http_url(const std::string& url);
 
-// One HTTP/1.1 GET of an "http://" URL on the calling thread. The response of
-// any status, its whole body held; an empty pointer when there is no
-// response. Every wait for the server is bounded by
-// current_settings.http_timeout_seconds. Throws nothing.
+// One HTTP/1.1 GET of an "http://" URL on the calling thread. The final
+// response of any status, its whole body held; an empty pointer when there
+// is no response. Every wait for the server is bounded by
+// current_settings.http_timeout_seconds, and once the response has begun,
+// each whole time-out must bring current_settings.http_min_bytes_per_second
+// for every second of it. Throws nothing.
 std::shared_ptr<SimpleWeb::ClientBase::Response> http_get(const std::string& url);

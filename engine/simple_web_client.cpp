@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -10,6 +11,9 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+
+#include "body_blocks.h"
+#include "transfer_rate_floor.h"
 
 namespace SimpleWeb {
 
@@ -23,7 +27,15 @@ using boost::system::error_code;
 using boost::system::system_error;
 using steady_clock = std::chrono::steady_clock;
 
-constexpr std::size_t read_piece_bytes = 64 * 1024;
+// What each read asks of the socket; a read takes what has come, up to this.
+// Asked for directly: beast::read_size gives 512 bytes for a buffer that the
+// parser keeps empty. Under Wine every read costs about a dozen round trips
+// to the wine server, so small pieces, not the line, set the speed of a
+// download: on loopback 64 KiB pieces took 4.7 times as long as a plain
+// receive loop, 1 MiB 1.4 times, 4 MiB about as long; 16 MiB gained nothing.
+constexpr std::size_t read_piece_bytes = 4 * 1024 * 1024;
+// A body without a Content-Length is held in blocks of this size until its end.
+constexpr std::size_t body_block_bytes = 1024 * 1024;
 
 char ascii_lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -56,7 +68,68 @@ tcp::resolver::results_type resolve_before(const HostAndPort& server, steady_clo
     return results.get();
 }
 
-using response_parser = http::response_parser<http::string_body>;
+// The body as one string: reserved once from a Content-Length, otherwise
+// gathered in blocks and joined at its end.
+struct response_body {
+    using value_type = std::string;
+
+    class reader {
+    public:
+        template <bool isRequest, class Fields>
+        reader(http::header<isRequest, Fields>&, value_type& body) : m_body(body), m_blocks(body_block_bytes) {}
+
+        void init(const boost::optional<std::uint64_t>& length, error_code& ec) {
+            // The body limit has already bounded a declared length.
+            m_lengthKnown = length.has_value();
+            if (length)
+                m_body.reserve(static_cast<std::size_t>(*length));
+            ec = {};
+        }
+
+        template <class ConstBufferSequence>
+        std::size_t put(const ConstBufferSequence& buffers, error_code& ec) {
+            std::size_t taken = 0;
+            for (const auto piece : beast::buffers_range_ref(buffers)) {
+                const char* bytes = static_cast<const char*>(piece.data());
+                if (m_lengthKnown)
+                    m_body.append(bytes, piece.size());
+                else
+                    m_blocks.append(bytes, piece.size());
+                taken += piece.size();
+            }
+            ec = {};
+            return taken;
+        }
+
+        void finish(error_code& ec) {
+            if (!m_lengthKnown)
+                m_body = m_blocks.join();
+            ec = {};
+        }
+
+    private:
+        value_type& m_body;
+        bool m_lengthKnown = false;
+        body_blocks m_blocks;
+    };
+};
+
+using response_parser = http::response_parser<response_body>;
+
+// An interim response comes before the final one; 101 is final, since HTTP
+// ends there on that connection.
+bool is_interim(unsigned status) {
+    return status >= 100 && status < 200 && status != 101;
+}
+
+// A parser for the next message on the connection, with what is left of the
+// response limit for its header block; it stops after that block.
+void start_message(std::optional<response_parser>& parser, std::uint64_t left) {
+    parser.emplace();
+    parser->header_limit(static_cast<std::uint32_t>(std::min<std::uint64_t>(left, std::numeric_limits<std::uint32_t>::max())));
+    parser->body_limit(left);
+    parser->eager(false);
+}
 
 // Once the header block is in, the body may have what is left of the limit.
 void limit_body(response_parser& parser, std::uint64_t header_bytes, std::uint64_t limit) {
@@ -71,61 +144,88 @@ void limit_body(response_parser& parser, std::uint64_t header_bytes, std::uint64
     parser.eager(true);
 }
 
-// Feeds the parser with what the server sends until the message is complete.
-// Every read waits at most the time-out.
-http::response<http::string_body> receive_response(beast::tcp_stream& stream, net::io_context& io,
-                                                   const ClientBase::Config& config) {
+// The floor's window is the time-out: a response that has begun must bring
+// the lowest rate's worth of bytes in every whole time-out.
+transfer_rate_floor rate_floor_of(const ClientBase::Config& config) {
+    const auto seconds = static_cast<std::uint64_t>(std::max<std::chrono::seconds::rep>(config.timeout.count(), 0));
+    return transfer_rate_floor(config.min_bytes_per_second * seconds, config.timeout);
+}
+
+// Reads the next piece the server sends into buffer, waiting at most the
+// time-out and no longer than the rate floor allows; false at the end of the
+// connection.
+bool read_piece(beast::tcp_stream& stream, net::io_context& io, beast::flat_buffer& buffer, std::chrono::seconds timeout,
+                transfer_rate_floor& rate_floor) {
+    const std::size_t room = std::min(read_piece_bytes, buffer.max_size() - buffer.size());
+    if (room == 0)
+        throw system_error(http::error::buffer_overflow, "read");
+    const auto now = steady_clock::now();
+    const auto give_up = std::min(now + timeout, rate_floor.deadline());
+    if (give_up <= now)
+        throw system_error(beast::error::timeout, "read");
+    error_code ec;
+    std::size_t received = 0;
+    stream.expires_at(give_up);
+    stream.async_read_some(buffer.prepare(room), [&](const error_code& e, std::size_t n) {
+        ec = e;
+        received = n;
+    });
+    complete(io);
+    buffer.commit(received);
+    rate_floor.received(received, steady_clock::now());
+    if (ec == net::error::eof)
+        return false;
+    throw_on(ec, "read");
+    return true;
+}
+
+// Feeds the parser with what the server sends until the final response is
+// complete, passing over interim responses. The response limit counts every
+// header block and the body.
+http::response<response_body> receive_response(beast::tcp_stream& stream, net::io_context& io,
+                                               const ClientBase::Config& config) {
     const std::uint64_t limit = config.max_response_size;
-    response_parser parser;
-    parser.header_limit(static_cast<std::uint32_t>(std::min<std::uint64_t>(limit, std::numeric_limits<std::uint32_t>::max())));
-    parser.body_limit(limit);
-    parser.eager(false);  // stop after the header block, so that the body's limit can be set
+    std::optional<response_parser> parser;
+    start_message(parser, limit);
     beast::flat_buffer buffer(static_cast<std::size_t>(std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max())));
     std::uint64_t header_bytes = 0;
+    transfer_rate_floor rate_floor = rate_floor_of(config);
 
     for (;;) {
         if (buffer.size() > 0) {
-            const bool header_was_done = parser.is_header_done();
+            const bool header_was_done = parser->is_header_done();
             error_code ec;
-            const std::size_t used = parser.put(buffer.data(), ec);
+            const std::size_t used = parser->put(buffer.data(), ec);
             buffer.consume(used);
             if (!header_was_done)
                 header_bytes += used;
             if (ec && ec != http::error::need_more)
                 throw system_error(ec, "read");
-            if (!header_was_done && parser.is_header_done())
-                limit_body(parser, header_bytes, limit);
-            if (parser.is_done())
-                break;
+            if (!header_was_done && parser->is_header_done())
+                limit_body(*parser, header_bytes, limit);
+            if (parser->is_done()) {
+                if (!is_interim(parser->get().result_int()))
+                    break;
+                start_message(parser, limit - header_bytes);
+                continue;
+            }
             if (!ec && used > 0)
                 continue;
         }
 
-        const std::size_t room = beast::read_size(buffer, read_piece_bytes);
-        if (room == 0)
-            throw system_error(http::error::buffer_overflow, "read");
-        error_code ec;
-        std::size_t received = 0;
-        stream.expires_after(config.timeout);
-        stream.async_read_some(buffer.prepare(room), [&](const error_code& e, std::size_t n) {
-            ec = e;
-            received = n;
-        });
-        complete(io);
-        buffer.commit(received);
-        if (ec == net::error::eof) {
-            if (!parser.got_some())
+        if (!read_piece(stream, io, buffer, config.timeout, rate_floor)) {
+            if (!parser->got_some())
                 throw system_error(http::error::end_of_stream, "read");
-            parser.put_eof(ec);
+            error_code ec;
+            parser->put_eof(ec);
             throw_on(ec, "read");
             break;
         }
-        throw_on(ec, "read");
     }
-    return parser.release();
+    return parser->release();
 }
 
-std::shared_ptr<ClientBase::Response> make_response(http::response<http::string_body>&& message) {
+std::shared_ptr<ClientBase::Response> make_response(http::response<response_body>&& message) {
     auto response = std::make_shared<ClientBase::Response>(std::move(message.body()));
     response->http_version = std::to_string(message.version() / 10) + "." + std::to_string(message.version() % 10);
     response->status_code = std::to_string(message.result_int());

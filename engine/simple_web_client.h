@@ -77,6 +77,10 @@ public:
         // Bounds every wait for the server: resolving and connecting together,
         // sending, and each wait for more of the response.
         std::chrono::seconds timeout{30};
+        // Once the response's first byte is in, every whole timeout must bring
+        // at least this many bytes per second of it; 0: no such floor.
+        std::uint64_t min_bytes_per_second{1024};
+        // Every header block, interim responses' included, and the body.
         std::uint64_t max_response_size{max_response_bytes};
     };
 
@@ -97,9 +101,11 @@ public:
     using ClientBase::ClientBase;
 
     // One request with an empty body and no header field but "Host: " (the
-    // host without the port); the response of any status, never a null
-    // pointer. Throws boost::system::system_error when the exchange fails or
-    // times out, std::bad_alloc when the response does not fit in memory.
+    // host without the port); the final response of any status, never a null
+    // pointer: interim responses (1xx but 101) before it are passed over.
+    // Throws boost::system::system_error when the exchange fails, times out
+    // or falls below the rate floor, std::bad_alloc when the response does
+    // not fit in memory.
     std::shared_ptr<Response> request(const std::string& method, const std::string& path);
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -150,6 +152,62 @@ TEST_F(http_get_test, takes_the_body_by_the_message_framing) {
     }
 }
 
+TEST_F(http_get_test, interim_responses_are_passed_over_for_the_final_one) {
+    struct interim {
+        const char* what;
+        std::string response;
+        std::string status;
+        std::string body;
+    };
+    const std::vector<interim> cases = {
+        {"100 Continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "200 OK", "hello"},
+        {"several, with fields, before a chunked body",
+         "HTTP/1.1 100 Continue\r\n\r\n"
+         "HTTP/1.1 102 Processing\r\n\r\n"
+         "HTTP/1.1 103 Early Hints\r\nLink: </p.css>; rel=preload\r\n\r\n"
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         "200 OK", "hello"},
+        {"before a body to the end of the connection", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.0 200 OK\r\n\r\nhello",
+         "200 OK", "hello"},
+        {"before an error status", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone",
+         "404 Not Found", "gone"},
+    };
+    for (const interim& c : cases) {
+        server.set_response("/i", c.response);
+        const auto response = http_get(server.url("/i"));
+        ASSERT_TRUE(response) << c.what;
+        EXPECT_EQ(response->status_code, c.status) << c.what;
+        EXPECT_EQ(response->content.string(), c.body) << c.what;
+        EXPECT_EQ(response->header.count("Link"), 0u) << c.what;
+    }
+}
+
+TEST_F(http_get_test, large_bodies_come_whole_in_every_framing) {
+    std::string body(5 * 1024 * 1024 + 123, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>((i * 2654435761u) >> 24);
+    std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (std::size_t done = 0, size = 1; done < body.size(); done += size, size = size * 3 + 1) {
+        size = std::min(size, body.size() - done);
+        char line[32];
+        std::snprintf(line, sizeof line, "%zx\r\n", size);
+        chunked += line + body.substr(done, size) + "\r\n";
+    }
+    chunked += "0\r\n\r\n";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
+        {"chunked", chunked},
+        {"to the end of the connection", "HTTP/1.0 200 OK\r\n\r\n" + body},
+    };
+    for (const auto& [what, bytes] : cases) {
+        server.set_response("/large", bytes);
+        const auto response = http_get(server.url("/large"));
+        ASSERT_TRUE(response) << what;
+        EXPECT_EQ(response->content.size(), body.size()) << what;
+        EXPECT_TRUE(response->content.string() == body) << what;
+    }
+}
+
 TEST_F(http_get_test, keeps_the_status_line_and_finds_fields_in_any_case) {
     server.set_response("/h", "HTTP/1.0 200 Fine Thanks\r\nX-Package-Name: setup\r\n\r\nbody");
     const auto response = http_get(server.url("/h"));
@@ -175,6 +233,7 @@ TEST_F(http_get_test, broken_responses_give_no_response) {
         {"chunk size without a number", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nbody\r\n0\r\n\r\n"},
         {"closed before the last chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nbody\r\n"},
         {"no status line", "hello\r\n\r\n"},
+        {"closed after an interim response", "HTTP/1.1 100 Continue\r\n\r\n"},
     };
     for (const broken& c : cases) {
         server.set_response("/b", c.response);
@@ -192,6 +251,42 @@ TEST_F(http_get_test, a_server_that_never_answers_gives_no_response_after_the_ti
     // Bounded at all: without the time-out this would wait forever.
     EXPECT_LT(waited, std::chrono::seconds(20));
     EXPECT_EQ(server.requests()[0], "GET /silent HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+TEST_F(http_get_test, a_response_that_trickles_below_the_rate_floor_gives_no_response_after_one_time_out) {
+    scoped_setting timeout{current_settings.http_timeout_seconds, 1};
+    scoped_setting rate_floor{current_settings.http_min_bytes_per_second, 1000u};
+    const std::string padding(6000, 'x');
+    std::string interims;
+    while (interims.size() < padding.size())
+        interims += "HTTP/1.1 102 Processing\r\n\r\n";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"the body", "HTTP/1.1 200 OK\r\nContent-Length: 6000\r\n\r\n" + padding},
+        {"the header block", "HTTP/1.1 200 OK\r\nX-Padding: " + padding + "\r\nContent-Length: 0\r\n\r\n"},
+        {"interim responses", interims + "HTTP/1.1 204 No Content\r\n\r\n"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        // 500 bytes a second, every wait far within the time-out: 12 s in all.
+        server.set_trickled_response("/slow", bytes, 50, std::chrono::milliseconds(100));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(http_get(server.url("/slow"))) << what;
+        const auto waited = std::chrono::steady_clock::now() - start;
+        // A whole time-out from the first byte, not from the request.
+        EXPECT_GE(waited, std::chrono::milliseconds(1000)) << what;
+        EXPECT_LT(waited, std::chrono::seconds(8)) << what;
+    }
+}
+
+TEST_F(http_get_test, a_slow_response_that_keeps_the_rate_floor_comes_whole) {
+    scoped_setting timeout{current_settings.http_timeout_seconds, 2};
+    scoped_setting rate_floor{current_settings.http_min_bytes_per_second, 100u};
+    const std::string body(12000, 'y');
+    // 4000 bytes a second for 3 s, over one time-out and well above the floor.
+    server.set_trickled_response("/steady", "HTTP/1.1 200 OK\r\nContent-Length: 12000\r\n\r\n" + body, 200,
+                                 std::chrono::milliseconds(50));
+    const auto response = http_get(server.url("/steady"));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->content.string(), body);
 }
 
 TEST_F(http_get_test, a_response_declared_over_the_size_limit_gives_no_response) {

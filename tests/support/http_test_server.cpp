@@ -32,7 +32,7 @@ std::string request_target(const std::string& request) {
 
 } // namespace
 
-http_test_server::http_test_server() : m_defaultAnswer("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n") {
+http_test_server::http_test_server() : m_defaultAnswer{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"} {
     const loopback_listener listener = open_loopback_listener(SOMAXCONN);
     m_listener = listener.socket;
     m_port = listener.port;
@@ -57,22 +57,28 @@ std::string http_test_server::url(const std::string& path) const {
 
 void http_test_server::set_response(const std::string& path, const std::string& bytes) {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_answers[path] = bytes;
+    m_answers[path] = answer{bytes};
+}
+
+void http_test_server::set_trickled_response(const std::string& path, const std::string& bytes,
+                                             std::size_t piece_bytes, std::chrono::milliseconds pause) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_answers[path] = answer{bytes, piece_bytes, pause};
 }
 
 void http_test_server::set_default_response(const std::string& bytes) {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_defaultAnswer = bytes;
+    m_defaultAnswer = answer{bytes};
 }
 
 void http_test_server::set_unanswered(const std::string& path) {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_answers[path] = std::nullopt;
+    m_answers[path] = answer{};
 }
 
 void http_test_server::set_unanswered_by_default() {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_defaultAnswer = std::nullopt;
+    m_defaultAnswer = answer{};
 }
 
 std::size_t http_test_server::request_count() {
@@ -123,8 +129,8 @@ void http_test_server::accept_loop() {
 void http_test_server::serve(SOCKET connection, std::size_t index) {
     if (const auto request = read_request(connection, index)) {
         const answer reply = answer_for(*request);
-        if (reply) {
-            send_all(connection, *reply);
+        if (reply.bytes) {
+            send_answer(connection, reply);
             shutdown(connection, SD_SEND);
             // Closing before the client has closed could reset the connection.
             drain_until_closed(connection);
@@ -156,6 +162,23 @@ http_test_server::answer http_test_server::answer_for(const std::string& request
     std::lock_guard<std::mutex> lock(m_lock);
     const auto found = m_answers.find(request_target(request));
     return found != m_answers.end() ? found->second : m_defaultAnswer;
+}
+
+void http_test_server::send_answer(SOCKET connection, const answer& reply) {
+    const std::string& bytes = *reply.bytes;
+    if (reply.piece_bytes == 0) {
+        send_all(connection, bytes);
+        return;
+    }
+    for (std::size_t done = 0; done < bytes.size(); done += reply.piece_bytes) {
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            if (m_changed.wait_for(lock, reply.pause, [this] { return m_stopping; }))
+                return;
+        }
+        if (!send_all(connection, bytes.substr(done, reply.piece_bytes)))
+            return;
+    }
 }
 
 void http_test_server::drain_until_closed(SOCKET connection) {

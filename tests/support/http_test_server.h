@@ -2,10 +2,12 @@
 // A loopback HTTP server for tests: listens on 127.0.0.1 at a free port,
 // reads each connection's request up to the empty line that ends its header
 // block, then writes the exact bytes set for the request line's target (or
-// the default) and closes the connection, or holds it open unanswered.
+// the default), at once or a piece at a time, and closes the connection, or
+// holds it open unanswered.
 // Records every connection's raw request bytes. All members are thread-safe.
 #include <winsock2.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <map>
@@ -30,6 +32,10 @@ public:
     // The bytes written, byte for byte, in answer to a request for path (the
     // request line's target, query included). Empty bytes: closed at once.
     void set_response(const std::string& path, const std::string& bytes);
+    // The same bytes written piece_bytes at a time, each piece after a pause;
+    // the writing stops when the client has gone or the server ends.
+    void set_trickled_response(const std::string& path, const std::string& bytes, std::size_t piece_bytes,
+                               std::chrono::milliseconds pause);
     // For every path without a response of its own; at first
     // "HTTP/1.1 404 Not Found" with "Content-Length: 0".
     void set_default_response(const std::string& bytes);
@@ -47,12 +53,17 @@ public:
     bool wait_for_requests(std::size_t count, int timeout_ms = 10000);
 
 private:
-    using answer = std::optional<std::string>;  // nothing: never answered
+    struct answer {
+        std::optional<std::string> bytes;  // nothing: never answered
+        std::size_t piece_bytes = 0;       // 0: all at once
+        std::chrono::milliseconds pause{0};
+    };
 
     void accept_loop();
     void serve(SOCKET connection, std::size_t index);
     std::optional<std::string> read_request(SOCKET connection, std::size_t index);
     answer answer_for(const std::string& request);
+    void send_answer(SOCKET connection, const answer& reply);
     bool wait_readable(SOCKET socket);
     void drain_until_closed(SOCKET connection);
 
