@@ -48,8 +48,9 @@ bool start_installer(const std::string& installer_path) {
     if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
                         &startup, &process))
         return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // Not waited for: the new version reports through "QLM_READY".
+    const scoped_handle thread(process.hThread);
+    const scoped_handle started(process.hProcess);
     return true;
 }
 
@@ -57,10 +58,10 @@ bool start_installer(const std::string& installer_path) {
 bool hand_over(CLoadingDlg& dialog, const std::string& installer_path) {
     dialog.SetStatusText(status_text::closing_print_service);
     scoped_handle ready(CreateEventW(nullptr, TRUE, FALSE, L"QLM_READY"));
-    if (!ready.get())
+    if (!ready)
         return false;
     scoped_handle service_mutex(CreateMutexW(nullptr, TRUE, L"SINGLE_INSTANCE"));
-    if (!service_mutex.get())
+    if (!service_mutex)
         return false;
     proxy_client_instance->send(outgoing_type::quit_request, "", "");
     const DWORD owned = WaitForSingleObject(service_mutex.get(), current_settings.service_quit_timeout_ms);

@@ -39,7 +39,7 @@ void handle_stop() {
     }
     if (service) {
         service->stop_requested = true;
-        SetEvent(service->wake_event);
+        SetEvent(service->wake_event.get());
     }
 }
 
@@ -88,7 +88,7 @@ void handle_config_update(const Json::Value& request) {
             service->package_info_url = url;
             service->interval_minutes = interval;
         }
-        SetEvent(service->wake_event);
+        SetEvent(service->wake_event.get());
         if (check_now)
             service->check_for_update();
     }

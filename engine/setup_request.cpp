@@ -11,6 +11,7 @@
 #include "json_reading.h"
 #include "loading_dialog_run.h"
 #include "package_naming.h"
+#include "scoped_handle.h"
 #include "status_texts.h"
 #include "zip_archive.h"
 
@@ -81,11 +82,9 @@ void unpack_package(const std::string& package_path, const std::string& dest) {
 }
 
 void signal_event(const std::string& name) {
-    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, widen_ansi(name, CP_THREAD_ACP).c_str());
-    if (event) {
-        SetEvent(event);
-        CloseHandle(event);
-    }
+    const scoped_handle event(CreateEventW(nullptr, TRUE, FALSE, widen_ansi(name, CP_THREAD_ACP).c_str()));
+    if (event)
+        SetEvent(event.get());
 }
 
 } // namespace

@@ -40,11 +40,6 @@ void dispatch_queued_messages() {
 update_service::update_service(const std::string& version)
     : current_version(version), wake_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
-update_service::~update_service() {
-    if (wake_event)
-        CloseHandle(wake_event);
-}
-
 DWORD update_service::next_timeout() {
     std::lock_guard<std::mutex> hold(state_lock);
     return interval_timeout_ms(interval_minutes, current_settings.minute_milliseconds);
@@ -56,8 +51,9 @@ void update_service::run() {
     if (window.m_hWnd)
         window.ShowWindow(SW_HIDE);
 
+    const HANDLE wake = wake_event.get();
     while (!stop_requested) {
-        const DWORD result = MsgWaitForMultipleObjects(1, &wake_event, FALSE, next_timeout(), QS_ALLINPUT);
+        const DWORD result = MsgWaitForMultipleObjects(1, &wake, FALSE, next_timeout(), QS_ALLINPUT);
         if (result == WAIT_OBJECT_0 + 1)
             dispatch_queued_messages();
         else if (result == WAIT_TIMEOUT)

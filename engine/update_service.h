@@ -7,12 +7,13 @@
 
 #include <windows.h>
 
+#include "scoped_handle.h"
+
 // The long-lived worker: what "configUpdate" requests configure, the running
 // version, and the check loop on the main thread.
 class update_service {
 public:
     explicit update_service(const std::string& version);
-    ~update_service();
     update_service(const update_service&) = delete;
     update_service& operator=(const update_service&) = delete;
 
@@ -27,7 +28,7 @@ public:
     std::string package_info_url;
     std::int32_t interval_minutes = 3;
     const std::string current_version;
-    HANDLE wake_event;
+    scoped_handle wake_event;
     std::atomic<bool> stop_requested{false};
     std::mutex state_lock;
     bool check_running = false;

@@ -28,7 +28,7 @@ protected:
             service.package_info_url = url;
             service.interval_minutes = interval;
         }
-        SetEvent(service.wake_event);
+        SetEvent(service.wake_event.get());
     }
     void start_loop() {
         std::promise<DWORD> id;
@@ -43,7 +43,7 @@ protected:
         if (!loop.valid())
             return;
         service.stop_requested = true;
-        SetEvent(service.wake_event);
+        SetEvent(service.wake_event.get());
         loop.wait();
     }
     // Keeps doing something every 50 ms for the given time.
@@ -87,7 +87,7 @@ TEST_F(update_check, an_interval_of_zero_stops_timed_checks) {
 TEST_F(update_check, wake_ups_and_messages_restart_the_interval) {
     configure(http.url("/info.json"), 25); // 500 ms, ten times the pace of the wake-ups
     start_loop();
-    every_50ms_for(600ms, [&] { SetEvent(service.wake_event); });
+    every_50ms_for(600ms, [&] { SetEvent(service.wake_event.get()); });
     EXPECT_EQ(http.request_count(), 0u) << "each wake-up starts the wait afresh";
     every_50ms_for(600ms, [&] { PostThreadMessageW(loop_thread, WM_NULL, 0, 0); });
     EXPECT_EQ(http.request_count(), 0u) << "each message starts the wait afresh";

@@ -29,7 +29,7 @@ public:
     }
     void stop() {
         m_service.stop_requested = true;
-        SetEvent(m_service.wake_event);
+        SetEvent(m_service.wake_event.get());
         if (m_done.valid())
             m_done.wait();
     }
@@ -61,8 +61,7 @@ TEST(update_loop, wm_quit_does_not_end_the_loop) {
 
 TEST(update_loop, a_stop_ends_the_loop_without_a_wake_event_and_without_spinning) {
     update_service service("1.0");
-    CloseHandle(service.wake_event);
-    service.wake_event = nullptr;
+    service.wake_event.reset();
     running_loop loop(service);
     std::this_thread::sleep_for(1500ms);
     FILETIME created, exited, kernel, user;
