@@ -9,22 +9,19 @@
 #include "http_get.h"
 #include "package_info.h"
 
-namespace {
-
 // Clears check_running on every way out of a check, exceptions included.
-class check_running_guard {
+class update_service::check_running_guard {
 public:
     explicit check_running_guard(update_service& service) : m_service(service) {}
-    ~check_running_guard() {
-        std::lock_guard<std::mutex> hold(m_service.state_lock);
-        m_service.check_running = false;
-    }
+    ~check_running_guard() { m_service.end_check(); }
     check_running_guard(const check_running_guard&) = delete;
     check_running_guard& operator=(const check_running_guard&) = delete;
 
 private:
     update_service& m_service;
 };
+
+namespace {
 
 void dispatch_queued_messages() {
     // WM_QUIT is removed and dispatched like any other message: it does not end the loop.
@@ -40,9 +37,36 @@ void dispatch_queued_messages() {
 update_service::update_service(const std::string& version)
     : current_version(version), wake_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
+void update_service::configure(const std::string& url, std::int32_t minutes) {
+    {
+        std::lock_guard<std::mutex> hold(state_lock);
+        package_info_url = url;
+        interval_minutes = minutes;
+    }
+    SetEvent(wake_event.get());
+}
+
+void update_service::request_stop() {
+    stop_requested = true;
+    SetEvent(wake_event.get());
+}
+
 DWORD update_service::next_timeout() {
     std::lock_guard<std::mutex> hold(state_lock);
     return interval_timeout_ms(interval_minutes, current_settings.minute_milliseconds);
+}
+
+std::optional<std::string> update_service::begin_check() {
+    std::lock_guard<std::mutex> hold(state_lock);
+    if (package_info_url.empty() || check_running)
+        return std::nullopt;
+    check_running = true;
+    return package_info_url;
+}
+
+void update_service::end_check() {
+    std::lock_guard<std::mutex> hold(state_lock);
+    check_running = false;
 }
 
 void update_service::run() {
@@ -67,17 +91,12 @@ void update_service::run() {
 }
 
 bool update_service::check_for_update() {
-    std::string url;
-    {
-        std::lock_guard<std::mutex> hold(state_lock);
-        if (package_info_url.empty() || check_running)
-            return false;
-        check_running = true;
-        url = package_info_url;
-    }
+    const std::optional<std::string> url = begin_check();
+    if (!url)
+        return false;
     const check_running_guard guard(*this);
 
-    const std::shared_ptr<SimpleWeb::ClientBase::Response> response = http_get(url);
+    const std::shared_ptr<SimpleWeb::ClientBase::Response> response = http_get(*url);
     if (!response)
         return false;
     std::optional<package_offer> offer;

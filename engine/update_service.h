@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <windows.h>
@@ -10,7 +11,8 @@
 #include "scoped_handle.h"
 
 // The long-lived worker: what "configUpdate" requests configure, the running
-// version, and the check loop on the main thread.
+// version, and the check loop on the main thread. Its locked state is reached
+// only through its own methods, from either thread.
 class update_service {
 public:
     explicit update_service(const std::string& version);
@@ -25,16 +27,30 @@ public:
     // true once the new version has signalled that it is ready.
     bool install(const std::string& version, const std::string& download_url);
 
-    std::string package_info_url;
-    std::int32_t interval_minutes = 3;
+    // Takes a configuration: the package-information URL and the check
+    // interval together, then wakes the loop so its next wait uses them.
+    void configure(const std::string& url, std::int32_t minutes);
+    // Sets stop_requested, then wakes the loop, which then ends.
+    void request_stop();
+
     const std::string current_version;
+    // Auto-reset; signalled to make the loop start its next wait.
     scoped_handle wake_event;
-    std::atomic<bool> stop_requested{false};
-    std::mutex state_lock;
-    bool check_running = false;
 
 private:
+    class check_running_guard;
+
     DWORD next_timeout();
+    // Under state_lock: sets check_running and copies the URL to fetch;
+    // nothing when no URL is set or another check runs.
+    std::optional<std::string> begin_check();
+    void end_check();
+
+    std::atomic<bool> stop_requested{false};
+    std::mutex state_lock; // guards the three fields below
+    std::string package_info_url;
+    std::int32_t interval_minutes = 3;
+    bool check_running = false;
 };
 
 extern std::shared_ptr<update_service> update_service_instance;
