@@ -10,6 +10,18 @@
 
 #include "scoped_handle.h"
 
+// Why an install ended.
+enum class install_result {
+    not_offered,             // the running version, or a version text unfit for the installer's path or command line
+    download_failed,         // no response, no download folder, or the installer not saved whole
+    not_signed_by_publisher, // no valid signature, or one naming another publisher: the file is deleted
+    service_did_not_quit,    // the quit could not be asked for, or "SINGLE_INSTANCE" was not let go in time
+    installer_did_not_start,
+    new_version_not_ready,   // "QLM_READY" was not signalled in time
+    failed,                  // any other failure (exhausted memory)
+    succeeded,
+};
+
 // The long-lived worker: what "configUpdate" requests configure, the running
 // version, and the check loop on the main thread. Its locked state is reached
 // only through its own methods, from either thread.
@@ -26,6 +38,8 @@ public:
     // Downloads, verifies and hands over to the offered version's installer;
     // true once the new version has signalled that it is ready.
     bool install(const std::string& version, const std::string& download_url);
+    // install, telling why it ended.
+    install_result try_install(const std::string& version, const std::string& download_url);
 
     // Takes a configuration: the package-information URL and the check
     // interval together, then wakes the loop so its next wait uses them.

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(install, hands_over_to_a_signed_installer) {
     http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
-    EXPECT_TRUE(updater.install("2.1", http.url("/setup.exe")));
+    EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::succeeded);
     EXPECT_TRUE(quit_requested());
     EXPECT_EQ(recorded_command_line("2.1"),
               "\"" + installer_path("2.1") + "\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART");
@@ -82,7 +82,7 @@ TEST_F(install, hands_over_to_a_signed_installer) {
 
 TEST_F(install, refuses_the_running_version_and_unsafe_version_texts_without_a_fetch) {
     for (const char* version : {"1.0", "", "../2.1", "2.1\"", "2:1", "2\t1"})
-        EXPECT_FALSE(updater.install(version, http.url("/setup.exe"))) << version;
+        EXPECT_EQ(updater.try_install(version, http.url("/setup.exe")), install_result::not_offered) << version;
     EXPECT_EQ(http.request_count(), 0u);
     EXPECT_FALSE(quit_requested());
 }
@@ -91,10 +91,18 @@ TEST_F(install, a_download_that_fails_or_is_not_signed_by_the_publisher_is_delet
     http.set_response("/error", "HTTP/1.1 404 Not Found\r\nContent-Length: 20\r\n\r\n<html>missing</html>");
     http.set_response("/other.exe", http_ok(build_fixture("installers\\signed-other.exe")));
     http.set_response("/unsigned.exe", http_ok(build_fixture("installers\\unsigned.exe")));
-    for (const std::string& url : {http.url("/error"), http.url("/other.exe"), http.url("/unsigned.exe"),
-                                   std::string("https://127.0.0.1/setup.exe")}) {
-        EXPECT_FALSE(updater.install("2.1", url)) << url;
-        EXPECT_FALSE(file_exists(installer_path("2.1"))) << url;
+    const struct {
+        std::string url;
+        install_result result;
+    } cases[] = {
+        {http.url("/error"), install_result::not_signed_by_publisher},
+        {http.url("/other.exe"), install_result::not_signed_by_publisher},
+        {http.url("/unsigned.exe"), install_result::not_signed_by_publisher},
+        {"https://127.0.0.1/setup.exe", install_result::download_failed},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(updater.try_install("2.1", c.url), c.result) << c.url;
+        EXPECT_FALSE(file_exists(installer_path("2.1"))) << c.url;
     }
     EXPECT_FALSE(quit_requested()) << "the print service is told nothing";
 }
@@ -111,12 +119,19 @@ TEST_F(install, a_print_service_that_does_not_quit_keeps_the_installer_from_star
         CloseHandle(mutex);
     });
     held.get_future().wait();
-    EXPECT_FALSE(updater.install("2.1", http.url("/setup.exe")));
+    EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::service_did_not_quit);
     release.set_value();
     holder.join();
     EXPECT_TRUE(quit_requested());
     EXPECT_FALSE(file_exists(installer_path("2.1") + ".args")) << "the installer was started";
     EXPECT_TRUE(file_exists(installer_path("2.1")));
+}
+
+TEST_F(install, a_quit_request_that_cannot_be_sent_keeps_the_installer_from_starting) {
+    http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    proxy_client_instance->close();
+    EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::service_did_not_quit);
+    EXPECT_FALSE(file_exists(installer_path("2.1") + ".args")) << "the installer was started";
 }
 
 } // namespace
