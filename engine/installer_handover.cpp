@@ -110,13 +110,13 @@ install_result download_and_hand_over(CLoadingDlg& dialog, const std::string& ve
 } // namespace
 
 install_result update_service::try_install(const std::string& version, const std::string& download_url) {
-    if (version == current_version || !installer_version_allowed(version))
-        return install_result::not_offered;
-    const loading_dialog_run run = open_loading_dialog(make_loading_dialog()); // closed on every way out
     try {
+        if (version == current_version || !installer_version_allowed(version))
+            return install_result::not_offered;
+        const loading_dialog_run run = open_loading_dialog(make_loading_dialog()); // closed on every way out
         return download_and_hand_over(*run.dialog, version, download_url);
     } catch (...) {
-        return install_result::failed; // the dialog keeps its text
+        return install_result::failed; // the dialog, if it opened, was closed keeping its text
     }
 }
 

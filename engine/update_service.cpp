@@ -9,16 +9,33 @@
 #include "http_get.h"
 #include "package_info.h"
 
-// Clears check_running on every way out of a check, exceptions included.
+// Holds check_running for one check: from the moment it sets the flag, every
+// way out of the check clears it, exceptions included.
 class update_service::check_running_guard {
 public:
     explicit check_running_guard(update_service& service) : m_service(service) {}
-    ~check_running_guard() { m_service.end_check(); }
+    ~check_running_guard() {
+        if (!m_set)
+            return;
+        std::lock_guard<std::mutex> hold(m_service.state_lock);
+        m_service.check_running = false;
+    }
     check_running_guard(const check_running_guard&) = delete;
     check_running_guard& operator=(const check_running_guard&) = delete;
 
+    // Under state_lock: sets check_running and copies the URL to fetch;
+    // nothing when no URL is set or another check runs.
+    std::optional<std::string> begin() {
+        std::lock_guard<std::mutex> hold(m_service.state_lock);
+        if (m_service.package_info_url.empty() || m_service.check_running)
+            return std::nullopt;
+        m_service.check_running = m_set = true;
+        return m_service.package_info_url; // should the copy fail, the destructor clears the flag
+    }
+
 private:
     update_service& m_service;
+    bool m_set = false;
 };
 
 namespace {
@@ -56,19 +73,6 @@ DWORD update_service::next_timeout() {
     return interval_timeout_ms(interval_minutes, current_settings.minute_milliseconds);
 }
 
-std::optional<std::string> update_service::begin_check() {
-    std::lock_guard<std::mutex> hold(state_lock);
-    if (package_info_url.empty() || check_running)
-        return std::nullopt;
-    check_running = true;
-    return package_info_url;
-}
-
-void update_service::end_check() {
-    std::lock_guard<std::mutex> hold(state_lock);
-    check_running = false;
-}
-
 void update_service::run() {
     hidden_main_window window;
     window.Create(nullptr, CWindow::rcDefault, nullptr, hidden_main_window_style, 0);
@@ -91,10 +95,10 @@ void update_service::run() {
 }
 
 bool update_service::check_for_update() {
-    const std::optional<std::string> url = begin_check();
+    check_running_guard guard(*this);
+    const std::optional<std::string> url = guard.begin();
     if (!url)
         return false;
-    const check_running_guard guard(*this);
 
     const std::shared_ptr<SimpleWeb::ClientBase::Response> response = http_get(*url);
     if (!response)

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include <windows.h>
@@ -38,7 +37,7 @@ public:
     // Downloads, verifies and hands over to the offered version's installer;
     // true once the new version has signalled that it is ready.
     bool install(const std::string& version, const std::string& download_url);
-    // install, telling why it ended.
+    // install, telling why it ended. Raises nothing.
     install_result try_install(const std::string& version, const std::string& download_url);
 
     // Takes a configuration: the package-information URL and the check
@@ -52,13 +51,10 @@ public:
     scoped_handle wake_event;
 
 private:
+    // Takes and clears check_running for one check.
     class check_running_guard;
 
     DWORD next_timeout();
-    // Under state_lock: sets check_running and copies the URL to fetch;
-    // nothing when no URL is set or another check runs.
-    std::optional<std::string> begin_check();
-    void end_check();
 
     std::atomic<bool> stop_requested{false};
     std::mutex state_lock; // guards the three fields below

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine_settings.h"
+#include "failing_allocations.h"
 #include "http_test_server.h"
 #include "scoped_setting.h"
 #include "test_files.h"
@@ -99,6 +100,22 @@ TEST_F(update_check, a_second_check_while_one_runs_returns_at_once) {
     service.configure(http.url("/info.json"), 0);
     EXPECT_FALSE(service.check_for_update());
     EXPECT_EQ(http.request_count(), 2u);
+}
+
+TEST_F(update_check, a_check_that_fails_right_after_taking_the_flag_still_clears_it) {
+    service.configure(http.url("/info.json"), 0);
+    bool escaped = false;
+    {
+        const failing_allocations no_memory; // the copy of the URL fails
+        try {
+            service.check_for_update();
+        } catch (const std::bad_alloc&) {
+            escaped = true;
+        }
+    }
+    EXPECT_TRUE(escaped);
+    EXPECT_FALSE(service.check_for_update());
+    EXPECT_EQ(http.request_count(), 1u) << "the next check fetches";
 }
 
 TEST_F(update_check, documents_without_an_offer_start_nothing) {

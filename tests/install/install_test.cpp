@@ -6,6 +6,7 @@
 
 #include "download_folder.h"
 #include "engine_settings.h"
+#include "failing_allocations.h"
 #include "http_test_server.h"
 #include "proxy_client.h"
 #include "scoped_setting.h"
@@ -125,6 +126,23 @@ TEST_F(install, a_print_service_that_does_not_quit_keeps_the_installer_from_star
     EXPECT_TRUE(quit_requested());
     EXPECT_FALSE(file_exists(installer_path("2.1") + ".args")) << "the installer was started";
     EXPECT_TRUE(file_exists(installer_path("2.1")));
+}
+
+TEST_F(install, a_failure_while_the_dialog_opens_ends_the_install_as_failed) {
+    const std::string url = http.url("/setup.exe");
+    install_result result = install_result::succeeded;
+    bool escaped = false;
+    {
+        const failing_allocations no_memory; // making the dialog fails
+        try {
+            result = updater.try_install("2.1", url);
+        } catch (...) {
+            escaped = true;
+        }
+    }
+    EXPECT_FALSE(escaped);
+    EXPECT_EQ(result, install_result::failed);
+    EXPECT_EQ(http.request_count(), 0u);
 }
 
 TEST_F(install, a_quit_request_that_cannot_be_sent_keeps_the_installer_from_starting) {
