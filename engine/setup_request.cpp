@@ -31,9 +31,12 @@ std::optional<std::string> download_package(const std::string& url) {
     const auto response = http_get(url);
     if (!response)
         return std::nullopt;
+    // The name first: a refused one must not create the download folder.
     const std::optional<std::string> name = package_file_name(url);
+    if (!name)
+        return std::nullopt;
     const std::string folder = get_download_folder();
-    if (!name || folder.empty())
+    if (folder.empty())
         return std::nullopt;
     const std::string path = folder + "\\" + *name;
     if (!save_whole_file(path, response->content.string()))

@@ -22,6 +22,26 @@ std::string current_directory() {
     return buffer;
 }
 
+// Moves the download folder aside while it lives, so that a job would have
+// to create it; then puts it back in place of whatever the job made.
+class download_folder_moved_aside {
+public:
+    explicit download_folder_moved_aside(const std::string& folder) : m_folder(folder), m_aside(folder + "-aside") {
+        m_moved = MoveFileA(m_folder.c_str(), m_aside.c_str());
+    }
+    ~download_folder_moved_aside() {
+        RemoveDirectoryA(m_folder.c_str());
+        if (m_moved)
+            MoveFileA(m_aside.c_str(), m_folder.c_str());
+    }
+    bool moved() const { return m_moved; }
+
+private:
+    std::string m_folder;
+    std::string m_aside;
+    bool m_moved = false;
+};
+
 // A setup request against a loopback HTTP server, with an event that the
 // test holds open as the print service would, and a fresh destination.
 class setup_request : public ::testing::Test {
@@ -94,6 +114,17 @@ TEST_F(setup_request, a_failed_download_still_signals_and_unpacks_nothing) {
         EXPECT_FALSE(unpacked()) << url;
     }
     EXPECT_FALSE(exists(download_folder + "\\pkg.zip"));
+}
+
+TEST_F(setup_request, a_refused_package_name_creates_no_download_folder) {
+    const std::string port_only = "http://127.0.0.1:" + std::to_string(http.port());
+    for (const std::string& url : {http.url("/pkg/"), http.url("/.."), port_only}) {
+        const download_folder_moved_aside moved(download_folder);
+        ASSERT_TRUE(moved.moved());
+        EXPECT_EQ(run(request(url, quoted(dest))), setup_result::download_failed) << url;
+        EXPECT_TRUE(signalled()) << url;
+        EXPECT_FALSE(exists(download_folder)) << url;
+    }
 }
 
 TEST_F(setup_request, an_unusable_dest_or_package_still_signals) {
