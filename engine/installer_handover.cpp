@@ -21,10 +21,23 @@
 
 namespace {
 
+// The saved installer, held open from before its signature check until
+// CreateProcessW has returned: the system may read and run it, nobody may
+// write, rename or delete it, so the file that runs is the file verified.
+struct verified_installer {
+    std::string path;
+    scoped_file_handle file;
+};
+
+scoped_file_handle open_shared_for_reading_only(const std::wstring& path) {
+    return scoped_file_handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 // Fetches, saves and verifies the installer. Any failure on the way, exceptions
-// included, is a failed download; on success `path` names the verified file.
+// included, is a failed download; on success `installer` holds the verified file.
 install_result download_verified_installer(CLoadingDlg& dialog, const std::string& version, const std::string& url,
-                                           std::string& path) {
+                                           verified_installer& installer) {
     try {
         dialog.SetStatusText(status_text::downloading_update);
         const auto response = http_get(url);
@@ -33,11 +46,15 @@ install_result download_verified_installer(CLoadingDlg& dialog, const std::strin
         const std::string folder = get_download_folder();
         if (folder.empty())
             return install_result::download_failed;
-        path = installer_file_path(folder, version);
-        if (!save_whole_file(path, response->content.string()))
+        installer.path = installer_file_path(folder, version);
+        if (!save_whole_file(installer.path, response->content.string()))
             return install_result::download_failed;
-        if (!verify_code_signature(path, current_settings.expected_publisher)) {
-            DeleteFileW(widen_ansi(path, CP_THREAD_ACP).c_str());
+        const std::wstring wide_path = widen_ansi(installer.path, CP_THREAD_ACP);
+        installer.file = open_shared_for_reading_only(wide_path);
+        if (!installer.file ||
+            !verify_code_signature(installer.file.get(), installer.path, current_settings.expected_publisher)) {
+            installer.file.reset(); // our own sharing would refuse the delete
+            DeleteFileW(wide_path.c_str());
             return install_result::not_signed_by_publisher;
         }
         return install_result::succeeded;
@@ -72,7 +89,7 @@ bool send_quit_request() {
 }
 
 // Quit the print service, wait for its mutex, start the installer, wait for the new version.
-install_result hand_over(CLoadingDlg& dialog, const std::string& installer_path) {
+install_result hand_over(CLoadingDlg& dialog, verified_installer& installer) {
     dialog.SetStatusText(status_text::closing_print_service);
     scoped_handle ready(CreateEventW(nullptr, TRUE, FALSE, L"QLM_READY"));
     if (!ready)
@@ -86,7 +103,9 @@ install_result hand_over(CLoadingDlg& dialog, const std::string& installer_path)
     service_mutex.reset();
 
     dialog.SetStatusText(status_text::installing_new_version);
-    if (!start_installer(installer_path))
+    const bool started = start_installer(installer.path);
+    installer.file.reset();
+    if (!started)
         return install_result::installer_did_not_start;
     dialog.SetStatusText(status_text::waiting_for_new_version);
     if (WaitForSingleObject(ready.get(), current_settings.new_version_timeout_ms) != WAIT_OBJECT_0)
@@ -98,13 +117,13 @@ install_result hand_over(CLoadingDlg& dialog, const std::string& installer_path)
 
 // The install once its dialog is open: the download steps, then the hand-over.
 install_result download_and_hand_over(CLoadingDlg& dialog, const std::string& version, const std::string& url) {
-    std::string installer_path;
-    const install_result downloaded = download_verified_installer(dialog, version, url, installer_path);
+    verified_installer installer;
+    const install_result downloaded = download_verified_installer(dialog, version, url, installer);
     if (downloaded != install_result::succeeded) {
         dialog.SetStatusText(status_text::update_download_failed);
         return downloaded;
     }
-    return hand_over(dialog, installer_path);
+    return hand_over(dialog, installer);
 }
 
 } // namespace
