@@ -57,6 +57,7 @@ protected:
         CreateDirectoryA(dest.c_str(), nullptr);
         event = CreateEventW(nullptr, TRUE, FALSE, L"setup-request-test-done");
         download_folder = get_download_folder();
+        DeleteFileA((download_folder + "\\pkg.zip").c_str()); // the demonstration leaves one there
     }
     void TearDown() override {
         CloseHandle(event);
