@@ -32,6 +32,10 @@ std::wstring signer_name(HANDLE state_data) {
 } // namespace
 
 bool verify_code_signature(const std::string& path, const std::string& expected_publisher) {
+    return verify_code_signature(nullptr, path, expected_publisher); // opened by its path
+}
+
+bool verify_code_signature(HANDLE handle, const std::string& path, const std::string& expected_publisher) {
     if (expected_publisher.empty())
         return false;
     const std::wstring wide_path = widen_ansi(path, CP_THREAD_ACP);
@@ -39,6 +43,7 @@ bool verify_code_signature(const std::string& path, const std::string& expected_
     WINTRUST_FILE_INFO file{};
     file.cbStruct = sizeof file;
     file.pcwszFilePath = wide_path.c_str();
+    file.hFile = handle;
 
     WINTRUST_DATA trust{};
     trust.cbStruct = sizeof trust;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "atl/atl_conversion.h"
+#include "scoped_handle.h"
 
 std::filesystem::path download_folder_name() {
     return std::filesystem::path(L"qlm");
@@ -14,11 +15,10 @@ std::string user_profile_directory(profile_directory_lookup lookup) {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_READ, &token))
         return {};
+    const scoped_handle process_token(token);
     char directory[MAX_PATH] = {};
     DWORD size = MAX_PATH;
-    const BOOL read = lookup(token, directory, &size);
-    CloseHandle(token);
-    if (!read)
+    if (!lookup(process_token.get(), directory, &size))
         return {};
     return std::string(directory, strnlen(directory, MAX_PATH));
 }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <boost/system/system_error.hpp>
+
 #include "atl/atl_conversion.h"
 #include "code_signature.h"
 #include "download_folder.h"
@@ -19,23 +21,46 @@
 
 namespace {
 
-// Steps that fetch, save and verify the installer; the saved path, or empty on failure.
-std::string download_verified_installer(CLoadingDlg& dialog, const std::string& version, const std::string& url) {
-    dialog.SetStatusText(status_text::downloading_update);
-    const auto response = http_get(url);
-    if (!response)
-        return {};
-    const std::string folder = get_download_folder();
-    if (folder.empty())
-        return {};
-    const std::string path = installer_file_path(folder, version);
-    if (!save_whole_file(path, response->content.string()))
-        return {};
-    if (!verify_code_signature(path, current_settings.expected_publisher)) {
-        DeleteFileW(widen_ansi(path, CP_THREAD_ACP).c_str());
-        return {};
+// The saved installer, held open from before its signature check until
+// CreateProcessW has returned: the system may read and run it, nobody may
+// write, rename or delete it, so the file that runs is the file verified.
+struct verified_installer {
+    std::string path;
+    scoped_file_handle file;
+};
+
+scoped_file_handle open_shared_for_reading_only(const std::wstring& path) {
+    return scoped_file_handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// Fetches, saves and verifies the installer. Any failure on the way, exceptions
+// included, is a failed download; on success `installer` holds the verified file.
+install_result download_verified_installer(CLoadingDlg& dialog, const std::string& version, const std::string& url,
+                                           verified_installer& installer) {
+    try {
+        dialog.SetStatusText(status_text::downloading_update);
+        const auto response = http_get(url);
+        if (!response)
+            return install_result::download_failed;
+        const std::string folder = get_download_folder();
+        if (folder.empty())
+            return install_result::download_failed;
+        installer.path = installer_file_path(folder, version);
+        if (!save_whole_file(installer.path, response->content.string()))
+            return install_result::download_failed;
+        const std::wstring wide_path = widen_ansi(installer.path, CP_THREAD_ACP);
+        installer.file = open_shared_for_reading_only(wide_path);
+        if (!installer.file ||
+            !verify_code_signature(installer.file.get(), installer.path, current_settings.expected_publisher)) {
+            installer.file.reset(); // our own sharing would refuse the delete
+            DeleteFileW(wide_path.c_str());
+            return install_result::not_signed_by_publisher;
+        }
+        return install_result::succeeded;
+    } catch (...) {
+        return install_result::download_failed;
     }
-    return path;
 }
 
 bool start_installer(const std::string& installer_path) {
@@ -48,58 +73,72 @@ bool start_installer(const std::string& installer_path) {
     if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
                         &startup, &process))
         return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // Not waited for: the new version reports through "QLM_READY".
+    const scoped_handle thread(process.hThread);
+    const scoped_handle started(process.hProcess);
     return true;
 }
 
+bool send_quit_request() {
+    try {
+        proxy_client_instance->send(outgoing_type::quit_request, "", "");
+        return true;
+    } catch (const boost::system::system_error&) {
+        return false;
+    }
+}
+
 // Quit the print service, wait for its mutex, start the installer, wait for the new version.
-bool hand_over(CLoadingDlg& dialog, const std::string& installer_path) {
+install_result hand_over(CLoadingDlg& dialog, verified_installer& installer) {
     dialog.SetStatusText(status_text::closing_print_service);
     scoped_handle ready(CreateEventW(nullptr, TRUE, FALSE, L"QLM_READY"));
-    if (!ready.get())
-        return false;
+    if (!ready)
+        return install_result::service_did_not_quit;
     scoped_handle service_mutex(CreateMutexW(nullptr, TRUE, L"SINGLE_INSTANCE"));
-    if (!service_mutex.get())
-        return false;
-    proxy_client_instance->send(outgoing_type::quit_request, "", "");
+    if (!service_mutex || !send_quit_request())
+        return install_result::service_did_not_quit;
     const DWORD owned = WaitForSingleObject(service_mutex.get(), current_settings.service_quit_timeout_ms);
     if (owned != WAIT_OBJECT_0 && owned != WAIT_ABANDONED)
-        return false;
+        return install_result::service_did_not_quit;
     service_mutex.reset();
 
     dialog.SetStatusText(status_text::installing_new_version);
-    if (!start_installer(installer_path))
-        return false;
+    const bool started = start_installer(installer.path);
+    installer.file.reset();
+    if (!started)
+        return install_result::installer_did_not_start;
     dialog.SetStatusText(status_text::waiting_for_new_version);
     if (WaitForSingleObject(ready.get(), current_settings.new_version_timeout_ms) != WAIT_OBJECT_0)
-        return false;
+        return install_result::new_version_not_ready;
     ready.reset();
     dialog.SetStatusText(status_text::update_succeeded);
-    return true;
+    return install_result::succeeded;
+}
+
+// The install once its dialog is open: the download steps, then the hand-over.
+install_result download_and_hand_over(CLoadingDlg& dialog, const std::string& version, const std::string& url) {
+    verified_installer installer;
+    const install_result downloaded = download_verified_installer(dialog, version, url, installer);
+    if (downloaded != install_result::succeeded) {
+        dialog.SetStatusText(status_text::update_download_failed);
+        return downloaded;
+    }
+    return hand_over(dialog, installer);
 }
 
 } // namespace
 
-bool update_service::install(const std::string& version, const std::string& download_url) {
-    if (version == current_version || !installer_version_allowed(version))
-        return false;
-    loading_dialog_run run = open_loading_dialog(make_loading_dialog());
-    bool installed = false;
+install_result update_service::try_install(const std::string& version, const std::string& download_url) {
     try {
-        std::string installer_path;
-        try {
-            installer_path = download_verified_installer(*run.dialog, version, download_url);
-        } catch (...) {
-            installer_path.clear();
-        }
-        if (installer_path.empty())
-            run.dialog->SetStatusText(status_text::update_download_failed);
-        else
-            installed = hand_over(*run.dialog, installer_path);
+        if (version == current_version || !installer_version_allowed(version))
+            return install_result::not_offered;
+        const loading_dialog_run run = open_loading_dialog(make_loading_dialog()); // closed on every way out
+        return download_and_hand_over(*run.dialog, version, download_url);
     } catch (...) {
-        installed = false;
+        return install_result::failed; // the dialog, if it opened, was closed keeping its text
     }
-    close_loading_dialog(run);
-    return installed;
+}
+
+bool update_service::install(const std::string& version, const std::string& download_url) {
+    return try_install(version, download_url) == install_result::succeeded;
 }

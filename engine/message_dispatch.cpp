@@ -37,10 +37,8 @@ void handle_stop() {
         else
             pending_stop = true;
     }
-    if (service) {
-        service->stop_requested = true;
-        SetEvent(service->wake_event);
-    }
+    if (service)
+        service->request_stop();
 }
 
 void handle_start(const char* start_text) {
@@ -58,7 +56,7 @@ void handle_start(const char* start_text) {
         std::lock_guard<std::mutex> hold(dispatch_lock);
         update_service_instance = service;
         if (pending_stop)
-            service->stop_requested = true;
+            service->request_stop();
     }
     service->run();
     _Module.Term();
@@ -83,12 +81,7 @@ void handle_config_update(const Json::Value& request) {
         const std::shared_ptr<update_service> service = current_service();
         if (!service)
             return;
-        {
-            std::lock_guard<std::mutex> hold(service->state_lock);
-            service->package_info_url = url;
-            service->interval_minutes = interval;
-        }
-        SetEvent(service->wake_event);
+        service->configure(url, interval);
         if (check_now)
             service->check_for_update();
     }

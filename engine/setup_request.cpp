@@ -1,5 +1,6 @@
 #include "setup_request.h"
 
+#include <optional>
 #include <vector>
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include "json_reading.h"
 #include "loading_dialog_run.h"
 #include "package_naming.h"
+#include "scoped_handle.h"
 #include "status_texts.h"
 #include "zip_archive.h"
 
@@ -23,21 +25,22 @@ struct setup_job {
     std::string product;
 };
 
-// Raised when the download step fails; the job goes on with its event.
-struct download_failed {};
-
-// Fetches the package and saves it in the download folder; its saved path.
-std::string download_package(const std::string& url) {
+// Fetches the package and saves it in the download folder; its saved path,
+// or nothing when the download step fails.
+std::optional<std::string> download_package(const std::string& url) {
     const auto response = http_get(url);
     if (!response)
-        throw download_failed{};
+        return std::nullopt;
+    // The name first: a refused one must not create the download folder.
     const std::optional<std::string> name = package_file_name(url);
+    if (!name)
+        return std::nullopt;
     const std::string folder = get_download_folder();
-    if (!name || folder.empty())
-        throw download_failed{};
+    if (folder.empty())
+        return std::nullopt;
     const std::string path = folder + "\\" + *name;
     if (!save_whole_file(path, response->content.string()))
-        throw download_failed{};
+        return std::nullopt;
     return path;
 }
 
@@ -64,10 +67,10 @@ void unpack_all(zip_handle* archive) {
 }
 
 // Unpacks the package into dest, which is the current directory meanwhile.
-void unpack_package(const std::string& package_path, const std::string& dest) {
+setup_result unpack_package(const std::string& package_path, const std::string& dest) {
     const std::string saved = current_directory();
     if (!SetCurrentDirectoryA(dest.c_str()))
-        return;
+        return setup_result::dest_unusable;
     struct restore_directory {
         const std::string& saved;
         ~restore_directory() {
@@ -78,39 +81,48 @@ void unpack_package(const std::string& package_path, const std::string& dest) {
     zip_handle* archive = open_zip_archive(widen_ansi(package_path, CP_THREAD_ACP).c_str());
     unpack_all(archive);
     close_zip_archive(archive);
+    return setup_result::succeeded;
 }
 
+// Download and unpacking; any failure inside them ends the job here, with its event still to come.
+setup_result download_and_unpack(CLoadingDlg& dialog, const setup_job& job) {
+    try {
+        const std::optional<std::string> package_path = download_package(job.url);
+        if (!package_path) {
+            dialog.SetStatusText(status_text::download_failed);
+            return setup_result::download_failed;
+        }
+        dialog.SetStatusText(status_text::update_succeeded);
+        return unpack_package(*package_path, job.dest);
+    } catch (...) {
+        return setup_result::failed;
+    }
+}
+
+// Creates or opens the event, sets it and closes it at once. Nothing here is
+// reported: a failure (exhausted memory while the name is widened) is passed
+// over like a name the system refuses.
 void signal_event(const std::string& name) {
-    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, widen_ansi(name, CP_THREAD_ACP).c_str());
-    if (event) {
-        SetEvent(event);
-        CloseHandle(event);
+    try {
+        const scoped_handle event(CreateEventW(nullptr, TRUE, FALSE, widen_ansi(name, CP_THREAD_ACP).c_str()));
+        if (event)
+            SetEvent(event.get());
+    } catch (...) {
     }
 }
 
 } // namespace
 
-void handle_setup_request(const std::shared_ptr<Json::Value>& request) {
+setup_result run_setup_request(const std::shared_ptr<Json::Value>& request) {
     const setup_job job{read_text(json_member(*request, "url")), read_text(json_member(*request, "dest")),
                         read_text(json_member(*request, "event")), read_text(json_member(*request, "product"))};
     const std::string status = std::string(status_text::installing_prefix) + utf8_to_thread_ansi(job.product) + " ...";
-    loading_dialog_run run = open_loading_dialog(status.c_str());
-    try {
-        std::string package_path;
-        try {
-            package_path = download_package(job.url);
-        } catch (const download_failed&) {
-            run.dialog->SetStatusText(status_text::download_failed);
-            throw;
-        }
-        run.dialog->SetStatusText(status_text::update_succeeded);
-        unpack_package(package_path, job.dest);
-    } catch (...) {
-        // The requester learns only that the job is over.
-    }
-    try {
-        signal_event(job.event);
-    } catch (...) {
-    }
-    close_loading_dialog(run);
+    const loading_dialog_run run = open_loading_dialog(status.c_str()); // closed on return, after the event
+    const setup_result result = download_and_unpack(*run.dialog, job);
+    signal_event(job.event);
+    return result;
+}
+
+void handle_setup_request(const std::shared_ptr<Json::Value>& request) {
+    run_setup_request(request);
 }

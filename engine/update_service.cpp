@@ -9,22 +9,36 @@
 #include "http_get.h"
 #include "package_info.h"
 
-namespace {
-
-// Clears check_running on every way out of a check, exceptions included.
-class check_running_guard {
+// Holds check_running for one check: from the moment it sets the flag, every
+// way out of the check clears it, exceptions included.
+class update_service::check_running_guard {
 public:
     explicit check_running_guard(update_service& service) : m_service(service) {}
     ~check_running_guard() {
+        if (!m_set)
+            return;
         std::lock_guard<std::mutex> hold(m_service.state_lock);
         m_service.check_running = false;
     }
     check_running_guard(const check_running_guard&) = delete;
     check_running_guard& operator=(const check_running_guard&) = delete;
 
+    // Under state_lock: sets check_running and copies the URL to fetch;
+    // nothing when no URL is set or another check runs.
+    std::optional<std::string> begin() {
+        std::lock_guard<std::mutex> hold(m_service.state_lock);
+        if (m_service.package_info_url.empty() || m_service.check_running)
+            return std::nullopt;
+        m_service.check_running = m_set = true;
+        return m_service.package_info_url; // should the copy fail, the destructor clears the flag
+    }
+
 private:
     update_service& m_service;
+    bool m_set = false;
 };
+
+namespace {
 
 void dispatch_queued_messages() {
     // WM_QUIT is removed and dispatched like any other message: it does not end the loop.
@@ -40,9 +54,18 @@ void dispatch_queued_messages() {
 update_service::update_service(const std::string& version)
     : current_version(version), wake_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
-update_service::~update_service() {
-    if (wake_event)
-        CloseHandle(wake_event);
+void update_service::configure(const std::string& url, std::int32_t minutes) {
+    {
+        std::lock_guard<std::mutex> hold(state_lock);
+        package_info_url = url;
+        interval_minutes = minutes;
+    }
+    SetEvent(wake_event.get());
+}
+
+void update_service::request_stop() {
+    stop_requested = true;
+    SetEvent(wake_event.get());
 }
 
 DWORD update_service::next_timeout() {
@@ -56,8 +79,9 @@ void update_service::run() {
     if (window.m_hWnd)
         window.ShowWindow(SW_HIDE);
 
+    const HANDLE wake = wake_event.get();
     while (!stop_requested) {
-        const DWORD result = MsgWaitForMultipleObjects(1, &wake_event, FALSE, next_timeout(), QS_ALLINPUT);
+        const DWORD result = MsgWaitForMultipleObjects(1, &wake, FALSE, next_timeout(), QS_ALLINPUT);
         if (result == WAIT_OBJECT_0 + 1)
             dispatch_queued_messages();
         else if (result == WAIT_TIMEOUT)
@@ -71,17 +95,12 @@ void update_service::run() {
 }
 
 bool update_service::check_for_update() {
-    std::string url;
-    {
-        std::lock_guard<std::mutex> hold(state_lock);
-        if (package_info_url.empty() || check_running)
-            return false;
-        check_running = true;
-        url = package_info_url;
-    }
-    const check_running_guard guard(*this);
+    check_running_guard guard(*this);
+    const std::optional<std::string> url = guard.begin();
+    if (!url)
+        return false;
 
-    const std::shared_ptr<SimpleWeb::ClientBase::Response> response = http_get(url);
+    const std::shared_ptr<SimpleWeb::ClientBase::Response> response = http_get(*url);
     if (!response)
         return false;
     std::optional<package_offer> offer;

@@ -7,12 +7,26 @@
 
 #include <windows.h>
 
+#include "scoped_handle.h"
+
+// Why an install ended.
+enum class install_result {
+    not_offered,             // the running version, or a version text unfit for the installer's path or command line
+    download_failed,         // no response, no download folder, or the installer not saved whole
+    not_signed_by_publisher, // no valid signature naming the publisher could be verified: the file is deleted
+    service_did_not_quit,    // the quit could not be asked for, or "SINGLE_INSTANCE" was not let go in time
+    installer_did_not_start,
+    new_version_not_ready,   // "QLM_READY" was not signalled in time
+    failed,                  // any other failure (exhausted memory)
+    succeeded,
+};
+
 // The long-lived worker: what "configUpdate" requests configure, the running
-// version, and the check loop on the main thread.
+// version, and the check loop on the main thread. Its locked state is reached
+// only through its own methods, from either thread.
 class update_service {
 public:
     explicit update_service(const std::string& version);
-    ~update_service();
     update_service(const update_service&) = delete;
     update_service& operator=(const update_service&) = delete;
 
@@ -23,17 +37,30 @@ public:
     // Downloads, verifies and hands over to the offered version's installer;
     // true once the new version has signalled that it is ready.
     bool install(const std::string& version, const std::string& download_url);
+    // install, telling why it ended. Raises nothing.
+    install_result try_install(const std::string& version, const std::string& download_url);
 
-    std::string package_info_url;
-    std::int32_t interval_minutes = 3;
+    // Takes a configuration: the package-information URL and the check
+    // interval together, then wakes the loop so its next wait uses them.
+    void configure(const std::string& url, std::int32_t minutes);
+    // Sets stop_requested, then wakes the loop, which then ends.
+    void request_stop();
+
     const std::string current_version;
-    HANDLE wake_event;
-    std::atomic<bool> stop_requested{false};
-    std::mutex state_lock;
-    bool check_running = false;
+    // Auto-reset; signalled to make the loop start its next wait.
+    scoped_handle wake_event;
 
 private:
+    // Takes and clears check_running for one check.
+    class check_running_guard;
+
     DWORD next_timeout();
+
+    std::atomic<bool> stop_requested{false};
+    std::mutex state_lock; // guards the three fields below
+    std::string package_info_url;
+    std::int32_t interval_minutes = 3;
+    bool check_running = false;
 };
 
 extern std::shared_ptr<update_service> update_service_instance;

@@ -36,6 +36,10 @@ loading_dialog_run open_loading_dialog(const char* firstText) {
     return open_loading_dialog(std::make_shared<CLoadingDlg>(firstText));
 }
 
+loading_dialog_run::~loading_dialog_run() {
+    close_loading_dialog(*this);
+}
+
 void close_loading_dialog(loading_dialog_run& run) {
     if (!run.dialog)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // Opening and closing the progress dialog from a worker thread. Every open is
-// followed by exactly one close, on every path of the worker.
+// followed by exactly one close, on every path of the worker: the run closes
+// its dialog when it goes, unless the worker closed it first.
 #include <memory>
 #include <thread>
 
@@ -8,6 +9,11 @@
 
 // The worker's record of one open progress dialog.
 struct loading_dialog_run {
+    loading_dialog_run() = default;
+    loading_dialog_run(loading_dialog_run&&) = default;
+    loading_dialog_run& operator=(loading_dialog_run&&) = delete;
+    ~loading_dialog_run();
+
     std::shared_ptr<CLoadingDlg> dialog;
     std::thread thread;
 };
@@ -24,7 +30,7 @@ loading_dialog_run open_loading_dialog(const char* firstText);
 
 // Posts WM_CLOSE_LOADING_DLG when the dialog has a window, joins the dialog
 // thread, then closes the ready event and releases the worker's reference.
-// The run is empty afterwards.
+// The run is empty afterwards, and closing it again does nothing.
 void close_loading_dialog(loading_dialog_run& run);
 
 // The dialog thread's body: runs the dialog modally, owned by the window in

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine_settings.h"
+#include "failing_allocations.h"
 #include "http_test_server.h"
 #include "scoped_setting.h"
 #include "test_files.h"
@@ -22,14 +23,6 @@ protected:
         http.set_response("/info.json", http_ok("{\"version\":\"1.0\",\"download\":\"http://x/s.exe\"}"));
     }
     void TearDown() override { stop_loop(); }
-    void configure(const std::string& url, std::int32_t interval) {
-        {
-            std::lock_guard<std::mutex> hold(service.state_lock);
-            service.package_info_url = url;
-            service.interval_minutes = interval;
-        }
-        SetEvent(service.wake_event);
-    }
     void start_loop() {
         std::promise<DWORD> id;
         auto started = id.get_future();
@@ -42,8 +35,7 @@ protected:
     void stop_loop() {
         if (!loop.valid())
             return;
-        service.stop_requested = true;
-        SetEvent(service.wake_event);
+        service.request_stop();
         loop.wait();
     }
     // Keeps doing something every 50 ms for the given time.
@@ -64,7 +56,7 @@ protected:
 };
 
 TEST_F(update_check, nothing_is_fetched_before_a_url_is_configured) {
-    service.interval_minutes = 1;
+    service.configure("", 1);
     start_loop();
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(service.check_for_update());
@@ -72,22 +64,22 @@ TEST_F(update_check, nothing_is_fetched_before_a_url_is_configured) {
 }
 
 TEST_F(update_check, the_interval_times_checks) {
-    configure(http.url("/info.json"), 2);
+    service.configure(http.url("/info.json"), 2);
     start_loop();
     EXPECT_TRUE(http.wait_for_requests(3, 5000));
 }
 
 TEST_F(update_check, an_interval_of_zero_stops_timed_checks) {
-    configure(http.url("/info.json"), 0);
+    service.configure(http.url("/info.json"), 0);
     start_loop();
     std::this_thread::sleep_for(400ms);
     EXPECT_EQ(http.request_count(), 0u);
 }
 
 TEST_F(update_check, wake_ups_and_messages_restart_the_interval) {
-    configure(http.url("/info.json"), 25); // 500 ms, ten times the pace of the wake-ups
+    service.configure(http.url("/info.json"), 25); // 500 ms, ten times the pace of the wake-ups
     start_loop();
-    every_50ms_for(600ms, [&] { SetEvent(service.wake_event); });
+    every_50ms_for(600ms, [&] { SetEvent(service.wake_event.get()); });
     EXPECT_EQ(http.request_count(), 0u) << "each wake-up starts the wait afresh";
     every_50ms_for(600ms, [&] { PostThreadMessageW(loop_thread, WM_NULL, 0, 0); });
     EXPECT_EQ(http.request_count(), 0u) << "each message starts the wait afresh";
@@ -96,7 +88,7 @@ TEST_F(update_check, wake_ups_and_messages_restart_the_interval) {
 
 TEST_F(update_check, a_second_check_while_one_runs_returns_at_once) {
     http.set_unanswered("/slow.json");
-    configure(http.url("/slow.json"), 0);
+    service.configure(http.url("/slow.json"), 0);
     auto first = std::async(std::launch::async, [this] { return service.check_for_update(); });
     ASSERT_TRUE(http.wait_for_requests(1));
     EXPECT_FALSE(service.check_for_update());
@@ -105,9 +97,25 @@ TEST_F(update_check, a_second_check_while_one_runs_returns_at_once) {
     EXPECT_EQ(http.request_count(), 1u);
 
     // The flag is cleared again: the next check fetches.
-    configure(http.url("/info.json"), 0);
+    service.configure(http.url("/info.json"), 0);
     EXPECT_FALSE(service.check_for_update());
     EXPECT_EQ(http.request_count(), 2u);
+}
+
+TEST_F(update_check, a_check_that_fails_right_after_taking_the_flag_still_clears_it) {
+    service.configure(http.url("/info.json"), 0);
+    bool escaped = false;
+    {
+        const failing_allocations no_memory; // the copy of the URL fails
+        try {
+            service.check_for_update();
+        } catch (const std::bad_alloc&) {
+            escaped = true;
+        }
+    }
+    EXPECT_TRUE(escaped);
+    EXPECT_FALSE(service.check_for_update());
+    EXPECT_EQ(http.request_count(), 1u) << "the next check fetches";
 }
 
 TEST_F(update_check, documents_without_an_offer_start_nothing) {
@@ -121,7 +129,7 @@ TEST_F(update_check, documents_without_an_offer_start_nothing) {
     };
     for (const char* document : documents) {
         http.set_response("/doc.json", http_ok(document));
-        configure(http.url("/doc.json"), 0);
+        service.configure(http.url("/doc.json"), 0);
         EXPECT_FALSE(service.check_for_update()) << document;
     }
     EXPECT_EQ(http.request_count(), std::size(documents));

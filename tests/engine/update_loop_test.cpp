@@ -28,8 +28,7 @@ public:
         return m_done.wait_for(limit) == std::future_status::ready;
     }
     void stop() {
-        m_service.stop_requested = true;
-        SetEvent(m_service.wake_event);
+        m_service.request_stop();
         if (m_done.valid())
             m_done.wait();
     }
@@ -43,7 +42,7 @@ private:
 
 TEST(update_loop, a_stop_set_before_run_returns_at_once) {
     update_service service("1.0");
-    service.stop_requested = true;
+    service.request_stop();
     const auto started = std::chrono::steady_clock::now();
     service.run();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
@@ -61,8 +60,7 @@ TEST(update_loop, wm_quit_does_not_end_the_loop) {
 
 TEST(update_loop, a_stop_ends_the_loop_without_a_wake_event_and_without_spinning) {
     update_service service("1.0");
-    CloseHandle(service.wake_event);
-    service.wake_event = nullptr;
+    service.wake_event.reset();
     running_loop loop(service);
     std::this_thread::sleep_for(1500ms);
     FILETIME created, exited, kernel, user;
@@ -73,7 +71,7 @@ TEST(update_loop, a_stop_ends_the_loop_without_a_wake_event_and_without_spinning
         (static_cast<unsigned long long>(user.dwHighDateTime) << 32 | user.dwLowDateTime) +
         (static_cast<unsigned long long>(kernel.dwHighDateTime) << 32 | kernel.dwLowDateTime);
     EXPECT_LT(busy_100ns, 3000000ull) << "the loop must sleep between failed waits";
-    service.stop_requested = true;
+    service.request_stop();
     EXPECT_TRUE(loop.ended_within(3s));
 }
 

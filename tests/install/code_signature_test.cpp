@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "code_signature.h"
+#include "scoped_handle.h"
 #include "test_files.h"
 #include "updater_process.h"
 
@@ -24,6 +25,18 @@ TEST(code_signature, refuses_other_publishers_unsigned_files_and_an_empty_settin
     EXPECT_FALSE(verify_code_signature(installer("unsigned.exe"), test_publisher));
     EXPECT_FALSE(verify_code_signature(installer("signed-expected.exe"), ""));
     EXPECT_FALSE(verify_code_signature(installer("missing.exe"), test_publisher));
+}
+
+TEST(code_signature, verifies_the_file_open_in_the_handle_not_the_one_its_path_names) {
+    const auto open = [](const std::string& path) {
+        return scoped_file_handle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    };
+    const scoped_file_handle signed_file = open(installer("signed-expected.exe"));
+    const scoped_file_handle unsigned_file = open(installer("unsigned.exe"));
+    ASSERT_TRUE(signed_file && unsigned_file);
+    EXPECT_TRUE(verify_code_signature(signed_file.get(), installer("unsigned.exe"), test_publisher));
+    EXPECT_FALSE(verify_code_signature(unsigned_file.get(), installer("signed-expected.exe"), test_publisher));
 }
 
 TEST(code_signature, refuses_a_signed_file_altered_afterwards) {

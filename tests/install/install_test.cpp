@@ -2,11 +2,12 @@
 
 #include <chrono>
 #include <future>
-#include <thread>
 
 #include "download_folder.h"
 #include "engine_settings.h"
+#include "failing_allocations.h"
 #include "http_test_server.h"
+#include "owned_mutex.h"
 #include "proxy_client.h"
 #include "scoped_setting.h"
 #include "sim_print_service.h"
@@ -67,7 +68,7 @@ protected:
 
 TEST_F(install, hands_over_to_a_signed_installer) {
     http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
-    EXPECT_TRUE(updater.install("2.1", http.url("/setup.exe")));
+    EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::succeeded);
     EXPECT_TRUE(quit_requested());
     EXPECT_EQ(recorded_command_line("2.1"),
               "\"" + installer_path("2.1") + "\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART");
@@ -82,7 +83,7 @@ TEST_F(install, hands_over_to_a_signed_installer) {
 
 TEST_F(install, refuses_the_running_version_and_unsafe_version_texts_without_a_fetch) {
     for (const char* version : {"1.0", "", "../2.1", "2.1\"", "2:1", "2\t1"})
-        EXPECT_FALSE(updater.install(version, http.url("/setup.exe"))) << version;
+        EXPECT_EQ(updater.try_install(version, http.url("/setup.exe")), install_result::not_offered) << version;
     EXPECT_EQ(http.request_count(), 0u);
     EXPECT_FALSE(quit_requested());
 }
@@ -91,32 +92,86 @@ TEST_F(install, a_download_that_fails_or_is_not_signed_by_the_publisher_is_delet
     http.set_response("/error", "HTTP/1.1 404 Not Found\r\nContent-Length: 20\r\n\r\n<html>missing</html>");
     http.set_response("/other.exe", http_ok(build_fixture("installers\\signed-other.exe")));
     http.set_response("/unsigned.exe", http_ok(build_fixture("installers\\unsigned.exe")));
-    for (const std::string& url : {http.url("/error"), http.url("/other.exe"), http.url("/unsigned.exe"),
-                                   std::string("https://127.0.0.1/setup.exe")}) {
-        EXPECT_FALSE(updater.install("2.1", url)) << url;
-        EXPECT_FALSE(file_exists(installer_path("2.1"))) << url;
+    const struct {
+        std::string url;
+        install_result result;
+    } cases[] = {
+        {http.url("/error"), install_result::not_signed_by_publisher},
+        {http.url("/other.exe"), install_result::not_signed_by_publisher},
+        {http.url("/unsigned.exe"), install_result::not_signed_by_publisher},
+        {"https://127.0.0.1/setup.exe", install_result::download_failed},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(updater.try_install("2.1", c.url), c.result) << c.url;
+        EXPECT_FALSE(file_exists(installer_path("2.1"))) << c.url;
     }
     EXPECT_FALSE(quit_requested()) << "the print service is told nothing";
 }
 
 TEST_F(install, a_print_service_that_does_not_quit_keeps_the_installer_from_starting) {
     http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
-    std::promise<void> held;
-    std::promise<void> release;
-    std::thread holder([&] {
-        HANDLE mutex = CreateMutexW(nullptr, TRUE, L"SINGLE_INSTANCE");
-        held.set_value();
-        release.get_future().wait();
-        ReleaseMutex(mutex);
-        CloseHandle(mutex);
-    });
-    held.get_future().wait();
-    EXPECT_FALSE(updater.install("2.1", http.url("/setup.exe")));
-    release.set_value();
-    holder.join();
+    owned_mutex print_service_running(L"SINGLE_INSTANCE");
+    EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::service_did_not_quit);
+    print_service_running.release();
     EXPECT_TRUE(quit_requested());
     EXPECT_FALSE(file_exists(installer_path("2.1") + ".args")) << "the installer was started";
     EXPECT_TRUE(file_exists(installer_path("2.1")));
+}
+
+TEST_F(install, the_verified_installer_cannot_be_written_or_renamed_before_it_starts) {
+    const std::string signed_installer = build_fixture("installers\\signed-expected.exe");
+    http.set_response("/setup.exe", http_ok(signed_installer));
+    owned_mutex print_service_running(L"SINGLE_INSTANCE");
+    const std::string url = http.url("/setup.exe");
+    auto installing = std::async(std::launch::async, [&] { return updater.try_install("2.1", url); });
+
+    // The signature is checked and the install waits for the print service to quit.
+    const bool waiting = service.wait_for_frames(1, 20000);
+    const std::string path = installer_path("2.1");
+    const DWORD any_sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE writer =
+        CreateFileA(path.c_str(), GENERIC_WRITE, any_sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool written = writer != INVALID_HANDLE_VALUE;
+    if (written)
+        CloseHandle(writer);
+    const bool renamed = MoveFileA(path.c_str(), (path + ".renamed").c_str());
+    if (renamed)
+        MoveFileA((path + ".renamed").c_str(), path.c_str());
+    const bool deleted = DeleteFileA(path.c_str());
+    const bool readable = read_file(path) == signed_installer;
+    print_service_running.release();
+
+    EXPECT_TRUE(waiting);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(renamed);
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(readable) << "others may still read it";
+    EXPECT_EQ(installing.get(), install_result::succeeded);
+    EXPECT_FALSE(read_file(installer_path("2.1") + ".args").empty()) << "the installer ran";
+}
+
+TEST_F(install, a_failure_while_the_dialog_opens_ends_the_install_as_failed) {
+    const std::string url = http.url("/setup.exe");
+    install_result result = install_result::succeeded;
+    bool escaped = false;
+    {
+        const failing_allocations no_memory; // making the dialog fails
+        try {
+            result = updater.try_install("2.1", url);
+        } catch (...) {
+            escaped = true;
+        }
+    }
+    EXPECT_FALSE(escaped);
+    EXPECT_EQ(result, install_result::failed);
+    EXPECT_EQ(http.request_count(), 0u);
+}
+
+TEST_F(install, a_quit_request_that_cannot_be_sent_keeps_the_installer_from_starting) {
+    http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    proxy_client_instance->close();
+    EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::service_did_not_quit);
+    EXPECT_FALSE(file_exists(installer_path("2.1") + ".args")) << "the installer was started";
 }
 
 } // namespace

@@ -22,6 +22,26 @@ std::string current_directory() {
     return buffer;
 }
 
+// Moves the download folder aside while it lives, so that a job would have
+// to create it; then puts it back in place of whatever the job made.
+class download_folder_moved_aside {
+public:
+    explicit download_folder_moved_aside(const std::string& folder) : m_folder(folder), m_aside(folder + "-aside") {
+        m_moved = MoveFileA(m_folder.c_str(), m_aside.c_str());
+    }
+    ~download_folder_moved_aside() {
+        RemoveDirectoryA(m_folder.c_str());
+        if (m_moved)
+            MoveFileA(m_aside.c_str(), m_folder.c_str());
+    }
+    bool moved() const { return m_moved; }
+
+private:
+    std::string m_folder;
+    std::string m_aside;
+    bool m_moved = false;
+};
+
 // A setup request against a loopback HTTP server, with an event that the
 // test holds open as the print service would, and a fresh destination.
 class setup_request : public ::testing::Test {
@@ -37,6 +57,7 @@ protected:
         CreateDirectoryA(dest.c_str(), nullptr);
         event = CreateEventW(nullptr, TRUE, FALSE, L"setup-request-test-done");
         download_folder = get_download_folder();
+        DeleteFileA((download_folder + "\\pkg.zip").c_str()); // the demonstration leaves one there
     }
     void TearDown() override {
         CloseHandle(event);
@@ -46,13 +67,14 @@ protected:
         RemoveDirectoryA(dest.c_str());
         DeleteFileA((download_folder + "\\pkg.zip").c_str());
     }
-    // Runs the job for a request body and tells whether the event was signalled.
-    bool run(const std::string& json) {
+    // Runs the job for a request body, with the event reset before.
+    setup_result run(const std::string& json) {
+        ResetEvent(event);
         auto request = std::make_shared<Json::Value>();
         parse_json(json.c_str(), *request);
-        handle_setup_request(request);
-        return WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+        return run_setup_request(request);
     }
+    bool signalled() { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
     std::string request(const std::string& url, const std::string& dest_json) {
         return "{\"method\":\"setup\",\"url\":\"" + url + "\",\"dest\":" + dest_json +
                ",\"event\":\"setup-request-test-done\",\"product\":\"\\u6253\\u5370\"}";
@@ -75,7 +97,8 @@ protected:
 
 TEST_F(setup_request, unpacks_the_package_into_dest_and_signals) {
     const std::string before = current_directory();
-    EXPECT_TRUE(run(request(http.url("/pkg/pkg.zip"), quoted(dest))));
+    EXPECT_EQ(run(request(http.url("/pkg/pkg.zip"), quoted(dest))), setup_result::succeeded);
+    EXPECT_TRUE(signalled());
     EXPECT_TRUE(unpacked());
     EXPECT_EQ(read_file(dest + "\\readme.txt"), "setup package\r\n");
     EXPECT_EQ(read_file(download_folder + "\\pkg.zip"), package) << "the package stays in the download folder";
@@ -87,24 +110,37 @@ TEST_F(setup_request, a_failed_download_still_signals_and_unpacks_nothing) {
     const std::string port_only = "http://127.0.0.1:" + std::to_string(http.port());
     for (const std::string& url : {http.url("/pkg/"), port_only, std::string("https://127.0.0.1/pkg.zip"),
                                    http.url("/pkg/a?b")}) {
-        ResetEvent(event);
-        EXPECT_TRUE(run(request(url, quoted(dest)))) << url;
+        EXPECT_EQ(run(request(url, quoted(dest))), setup_result::download_failed) << url;
+        EXPECT_TRUE(signalled()) << url;
         EXPECT_FALSE(unpacked()) << url;
     }
     EXPECT_FALSE(exists(download_folder + "\\pkg.zip"));
 }
 
+TEST_F(setup_request, a_refused_package_name_creates_no_download_folder) {
+    const std::string port_only = "http://127.0.0.1:" + std::to_string(http.port());
+    for (const std::string& url : {http.url("/pkg/"), http.url("/.."), port_only}) {
+        const download_folder_moved_aside moved(download_folder);
+        ASSERT_TRUE(moved.moved());
+        EXPECT_EQ(run(request(url, quoted(dest))), setup_result::download_failed) << url;
+        EXPECT_TRUE(signalled()) << url;
+        EXPECT_FALSE(exists(download_folder)) << url;
+    }
+}
+
 TEST_F(setup_request, an_unusable_dest_or_package_still_signals) {
     const std::string before = current_directory();
-    EXPECT_TRUE(run(request(http.url("/pkg/pkg.zip"), quoted(dest + "\\missing"))));
-    EXPECT_EQ(current_directory(), before);
-    ResetEvent(event);
-    EXPECT_TRUE(run(request(http.url("/pkg/pkg.zip"), "null")));
+    for (const std::string& unusable : {quoted(dest + "\\missing"), std::string("null")}) {
+        EXPECT_EQ(run(request(http.url("/pkg/pkg.zip"), unusable)), setup_result::dest_unusable) << unusable;
+        EXPECT_TRUE(signalled()) << unusable;
+        EXPECT_EQ(current_directory(), before);
+    }
     EXPECT_FALSE(unpacked());
 
+    // An error page is saved and "unpacked": it opens as no archive, so nothing is written.
     http.set_response("/pkg/pkg.zip", "HTTP/1.1 404 Not Found\r\nContent-Length: 13\r\n\r\n<html></html>");
-    ResetEvent(event);
-    EXPECT_TRUE(run(request(http.url("/pkg/pkg.zip"), quoted(dest))));
+    EXPECT_EQ(run(request(http.url("/pkg/pkg.zip"), quoted(dest))), setup_result::succeeded);
+    EXPECT_TRUE(signalled());
     EXPECT_FALSE(unpacked());
     EXPECT_EQ(read_file(download_folder + "\\pkg.zip"), "<html></html>");
 }
