@@ -77,6 +77,9 @@ def write_zip(path, entries, stub=b"", claimed=None):
     end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, count, count, len(central),
                       central_start, 0)
     Path(path).write_bytes(bytes(body + central + end + tail))
+    # The raw names in the order of the central directory, one a line, so
+    # that the tests find an entry by its name and not by where it stands.
+    Path(str(path) + ".names").write_bytes(b"".join(e["name"] + b"\n" for e in entries))
 
 
 def pattern(size, seed):
