@@ -35,7 +35,7 @@ archive_file* open_archive_file(const wchar_t* path, zip_result& result)
     const DWORD position = SetFilePointer(handle, 0, nullptr, FILE_CURRENT);
     const bool can_seek = position != INVALID_SET_FILE_POINTER;
     result = zip_result::ok;
-    return new archive_file{can_seek, handle, false, can_seek ? position : 0, true};
+    return new archive_file{can_seek, handle, false, can_seek ? position : 0, true, 0};
 }
 
 uLong ZCALLBACK read_archive_file(voidpf, voidpf stream, void* destination, uLong size)
@@ -49,7 +49,7 @@ uLong ZCALLBACK read_archive_file(voidpf, voidpf stream, void* destination, uLon
 
 long ZCALLBACK seek_archive_file(voidpf, voidpf stream, ZPOS64_T position, int origin)
 {
-    const archive_file* file = as_archive_file(stream);
+    archive_file* file = as_archive_file(stream);
     if (!file->can_seek)
         return -1;
     bool moved = false;
@@ -57,6 +57,8 @@ long ZCALLBACK seek_archive_file(voidpf, voidpf stream, ZPOS64_T position, int o
     case ZLIB_FILEFUNC_SEEK_SET:
         moved = move_file_pointer(file->handle, static_cast<std::int64_t>(file->base_offset + position),
                                   FILE_BEGIN, nullptr);
+        if (moved)
+            file->positioned_at = position;
         break;
     case ZLIB_FILEFUNC_SEEK_CUR:
         moved = move_file_pointer(file->handle, static_cast<std::int64_t>(position), FILE_CURRENT, nullptr);

@@ -49,6 +49,13 @@ bool write_all(HANDLE file, const unsigned char* data, DWORD size)
 
 // A central-directory record without name, extra field or comment.
 constexpr std::uint64_t smallest_central_record = 46;
+// A local header without name or extra field.
+constexpr std::uint64_t smallest_local_header = 30;
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b)
+{
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
 
 }  // namespace
 
@@ -76,7 +83,10 @@ zip_result zip_reader::open_file(const wchar_t* path)
 
     zlib_filefunc64_def functions = archive_file_functions();
     archive = unzOpen2_64(file, &functions);  // on failure minizip has closed the file
-    return archive ? zip_result::ok : zip_result::cannot_open;
+    if (!archive)
+        return zip_result::cannot_open;
+    find_overlapping_entries(*file);
+    return zip_result::ok;
 }
 
 zip_result zip_reader::close()
@@ -84,6 +94,7 @@ zip_result zip_reader::close()
     if (archive)
         unzClose(archive);
     archive = nullptr;
+    overlapping.clear();
     return zip_result::ok;
 }
 
@@ -93,6 +104,49 @@ std::uint64_t zip_reader::entry_count() const
     if (!archive || unzGetGlobalInfo64(archive, &info) != UNZ_OK)
         return 0;
     return std::min<std::uint64_t>(info.number_entry, most_entries);
+}
+
+// One walk over the central directory at opening: every record whose local
+// header can be read gives its entry's span, and the records themselves make
+// up the directory's. The reader then stands on the first entry again.
+void zip_reader::find_overlapping_entries(const archive_file& file)
+{
+    const std::uint64_t count = entry_count();
+    std::vector<entry_span> spans;
+    byte_span directory{};
+    for (std::uint64_t i = 0; i < count; ++i) {
+        unz_file_info64 info{};
+        if ((i == 0 ? unzGoToFirstFile(archive) : unzGoToNextFile(archive)) != UNZ_OK ||
+            unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        // minizip has just positioned the file at this record to read it.
+        const std::uint64_t record = file.positioned_at;
+        if (i == 0)
+            directory.start = record;
+        directory.end =
+            record + smallest_central_record + info.size_filename + info.size_file_extra + info.size_file_comment;
+        if (const std::optional<byte_span> span = current_entry_span(info))
+            spans.push_back({i, *span});
+    }
+    unzGoToFirstFile(archive);
+    overlapping = overlapping_entries(std::move(spans), directory, count);
+}
+
+// The current entry's local header, name, extra field and data, found by
+// opening it raw; none when its local header cannot be read.
+std::optional<byte_span> zip_reader::current_entry_span(const unz_file_info64& info)
+{
+    if (unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK)
+        return std::nullopt;
+    const std::uint64_t data = unzGetCurrentFileZStreamPos64(archive);
+    const int extra = unzGetLocalExtrafield(archive, nullptr, 0);
+    unzCloseCurrentFile(archive);
+    if (extra < 0)
+        return std::nullopt;
+    const std::uint64_t header = smallest_local_header + info.size_filename + static_cast<std::uint64_t>(extra);
+    if (data < header)
+        return std::nullopt;
+    return byte_span{data - header, saturating_add(data, info.compressed_size)};
 }
 
 // Walks forward from the current entry, or from the first one when the index
@@ -199,6 +253,8 @@ zip_result zip_reader::get_entry(std::int32_t index, zip_entry& entry)
                 : count);
         return zip_result::ok;
     }
+    if (static_cast<std::size_t>(index) < overlapping.size() && overlapping[static_cast<std::size_t>(index)])
+        return zip_result::corrupt_archive;
     if (!go_to_entry(index))
         return zip_result::corrupt_archive;
     zip_entry described{};

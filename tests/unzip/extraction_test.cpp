@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -235,6 +236,57 @@ TEST(UnzipExtractionRoot, HostileNamesWriteNothingOutsideTheRoot)
         EXPECT_TRUE(on_the_way || below_root) << std::string(item.begin(), item.end());
     }
     EXPECT_FALSE(path_exists(L"C:\\x\\y.txt"));
+}
+
+TEST(UnzipOverlappingEntries, EntriesThatShareBytesAreRefusedAndWriteNothing)
+{
+    struct overlap_case {
+        const wchar_t* archive;
+        const char* entry;
+        zip_result result;  // of the listing and of the extraction
+    };
+    const overlap_case cases[] = {
+        {L"overlap-shared.zip", "alone.txt", zip_result::ok},
+        {L"overlap-shared.zip", "shared-1.txt", zip_result::corrupt_archive},
+        {L"overlap-shared.zip", "shared-2.txt", zip_result::corrupt_archive},
+        {L"overlap-shared.zip", "shared-3.txt", zip_result::corrupt_archive},
+        {L"overlap-next.zip", "alone.txt", zip_result::ok},
+        {L"overlap-next.zip", "runs-on.txt", zip_result::corrupt_archive},
+        {L"overlap-next.zip", "overrun.txt", zip_result::corrupt_archive},
+        {L"overlap-next.zip", "after.txt", zip_result::ok},
+        {L"overlap-directory.zip", "alone.txt", zip_result::ok},
+        {L"overlap-directory.zip", "into-directory.txt", zip_result::corrupt_archive},
+    };
+    for (const overlap_case& c : cases) {
+        temp_folder folder;
+        extraction archive(c.archive, folder.path());
+        const std::int32_t index = archive.index_of(c.entry);
+        const std::wstring name(c.entry, c.entry + strlen(c.entry));
+        zip_entry entry{};
+        entry.index = 42;
+        EXPECT_EQ(get_zip_entry(archive.handle, index, &entry), c.result) << c.entry;
+        EXPECT_EQ(entry.index, c.result == zip_result::ok ? index : 42) << c.entry;
+        EXPECT_EQ(extract_zip_entry(archive.handle, index, name.c_str()), c.result) << c.entry;
+        EXPECT_EQ(path_exists(folder.path() + name), c.result == zip_result::ok) << c.entry;
+    }
+}
+
+TEST(UnzipOverlappingEntries, StubsAndDataDescriptorsAreNoOverlap)
+{
+    temp_folder folder;
+    {
+        extraction stubbed(L"stubbed.zip", folder.path());
+        EXPECT_EQ(stubbed.extract("one.txt"), zip_result::ok);
+        EXPECT_EQ(stubbed.extract("two.bin"), zip_result::ok);
+    }
+    EXPECT_EQ(read_whole_file(folder.path() + L"one.txt"), "one");
+    EXPECT_TRUE(read_whole_file(folder.path() + L"two.bin") == expected_content(L"deflated.bin"));
+
+    extraction streamed(L"streamed.zip", folder.path());
+    for (const char* name : {"docs/", "docs/readme.txt", "bin/tool.dat"})
+        EXPECT_EQ(streamed.extract(name), zip_result::ok) << name;
+    EXPECT_EQ(read_whole_file(folder.path() + L"docs\\readme.txt"), expected_content(L"stored.txt"));
+    EXPECT_TRUE(read_whole_file(folder.path() + L"bin\\tool.dat") == expected_content(L"deflated.bin"));
 }
 
 }  // namespace
