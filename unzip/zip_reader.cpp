@@ -286,7 +286,7 @@ zip_result zip_reader::extract_entry(std::int32_t index, const wchar_t* name)
     const std::wstring target = name ? name : L"";
     if (entry.attributes & directory_attribute)
         return extract_directory(target);
-    return extract_file(target, entry, (info.flag & encrypted_flag) != 0);
+    return extract_file(target, entry, info);
 }
 
 zip_result zip_reader::extract_directory(const std::wstring& name)
@@ -298,7 +298,7 @@ zip_result zip_reader::extract_directory(const std::wstring& name)
     return zip_result::ok;
 }
 
-zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& entry, bool encrypted)
+zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& entry, const unz_file_info64& info)
 {
     const std::wstring root = root_dir;
     const split_name parts = split_entry_name(name);
@@ -323,28 +323,35 @@ zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& e
     unzOpenCurrentFile(archive);
     if (!buffer)
         buffer = std::make_unique<unsigned char[]>(buffer_size);
-    const zip_result result = copy_entry_data(file, entry, encrypted);
+    const zip_result result = copy_entry_data(file, entry, info);
     CloseHandle(file);
     unzCloseCurrentFile(archive);
     return result;
 }
 
-// Moves the entry's data through the buffer into the file. At the end of the
-// data minizip's CRC verdict decides: a mismatch is reported as a corrupt
-// archive, and the file then keeps the times of its writing.
-zip_result zip_reader::copy_entry_data(HANDLE file, const zip_entry& entry, bool encrypted)
+// Moves the entry's data through the buffer into the file. The data ends with
+// the entry's declared size or, for a deflated entry, with the end of its
+// deflate stream, whichever comes first. Then the CRC of what was delivered
+// decides: a mismatch is reported as a corrupt archive, and the file then
+// keeps the times of its writing.
+zip_result zip_reader::copy_entry_data(HANDLE file, const zip_entry& entry, const unz_file_info64& info)
 {
     // This build of minizip has no decryption, so no password check can pass.
-    if (encrypted)
+    if ((info.flag & encrypted_flag) != 0)
         return zip_result::bad_password;
+    uLong crc = crc32(0, nullptr, 0);
     for (;;) {
         const int read = unzReadCurrentFile(archive, buffer.get(), buffer_size);
         if (read < 0)
             return zip_result::inflate_failed;
         if (read > 0 && !write_all(file, buffer.get(), static_cast<DWORD>(read)))
             return zip_result::write_failed;
-        if (unzeof(archive) == 1) {
-            if (unzCloseCurrentFile(archive) == UNZ_CRCERROR)
+        crc = crc32(crc, buffer.get(), static_cast<uInt>(read));
+        // minizip inflates until the buffer is full or the declared size is
+        // reached, so a shorter read of a deflated entry is its stream's end.
+        const bool stream_ended = info.compression_method == deflated && static_cast<std::size_t>(read) < buffer_size;
+        if (unzeof(archive) == 1 || stream_ended) {
+            if (crc != info.crc)
                 return zip_result::corrupt_archive;
             SetFileTime(file, time_or_null(entry.create_time), time_or_null(entry.access_time),
                         time_or_null(entry.write_time));

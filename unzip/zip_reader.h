@@ -42,8 +42,8 @@ private:
     zip_result read_local_extra_field(std::string& extra);
     zip_result describe_current_entry(std::int32_t index, zip_entry& entry);
     zip_result extract_directory(const std::wstring& name);
-    zip_result extract_file(const std::wstring& name, const zip_entry& entry, bool encrypted);
-    zip_result copy_entry_data(HANDLE file, const zip_entry& entry, bool encrypted);
+    zip_result extract_file(const std::wstring& name, const zip_entry& entry, const unz_file_info64& info);
+    zip_result copy_entry_data(HANDLE file, const zip_entry& entry, const unz_file_info64& info);
 
     unzFile archive = nullptr;  // owns the archive_file beneath it
     zip_entry cached_entry{};

@@ -96,6 +96,24 @@ TEST_F(UnzipExtraction, StreamEndingEarlyFails)
     EXPECT_TRUE(expected_content(L"deflated.bin").compare(0, kept.size(), kept) == 0);
 }
 
+TEST_F(UnzipExtraction, DeflateStreamEndingBeforeTheDeclaredSizeEndsTheData)
+{
+    // The CRC of what the stream gave then decides.
+    const std::string whole = expected_content(L"short-stream.bin");
+    EXPECT_EQ(content.extract("short-stream.bin"), zip_result::ok);
+    EXPECT_TRUE(read_whole_file(out(L"short-stream.bin")) == whole);
+    EXPECT_EQ(ticks_of(file_write_time(out(L"short-stream.bin"))), unix_ticks(1300000000));
+
+    // The stream ends with the first buffer, so the read after it gives nothing.
+    EXPECT_EQ(content.extract("short-stream-one-buffer.bin"), zip_result::ok);
+    EXPECT_TRUE(read_whole_file(out(L"short-stream-one-buffer.bin")) == whole.substr(0, 16384));
+    EXPECT_EQ(ticks_of(file_write_time(out(L"short-stream-one-buffer.bin"))), dos_ticks_utc(0x4A21, 0x5BC0));
+
+    EXPECT_EQ(content.extract("short-stream-crc.bin"), zip_result::corrupt_archive);
+    EXPECT_TRUE(read_whole_file(out(L"short-stream-crc.bin")) == whole);
+    EXPECT_NE(ticks_of(file_write_time(out(L"short-stream-crc.bin"))), unix_ticks(1300000000));
+}
+
 TEST_F(UnzipExtraction, CrcMismatchIsReportedAndTheFileStays)
 {
     EXPECT_EQ(content.extract("crc.txt"), zip_result::corrupt_archive);

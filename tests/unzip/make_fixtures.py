@@ -113,9 +113,10 @@ def damaged_deflate(intact):
 BIG = pattern(100000, 7)
 INTACT = pattern(40000, 11)
 STORED = b"stored bytes\r\n" * 100
+SHORT = pattern(20000, 17)
 
 # The contents the tests compare the extracted files with.
-EXPECTED = {"stored.txt": STORED, "deflated.bin": BIG, "damaged-intact.bin": INTACT}
+EXPECTED = {"stored.txt": STORED, "deflated.bin": BIG, "damaged-intact.bin": INTACT, "short-stream.bin": SHORT}
 
 
 def content_archive():
@@ -136,6 +137,11 @@ def content_archive():
         entry("nested/dir/file.txt", b"nested file"),
         entry("made/by/parent/file.txt", b"parents made on the way"),
         entry("not-a-dir/", b"", external=0x20),
+        # Whole deflate streams that end before the size both headers declare.
+        entry("short-stream.bin", SHORT, method=8, usize=30000, extra=ut_block(1, 1300000000)),
+        entry("short-stream-one-buffer.bin", SHORT[:16384], method=8, usize=30000),
+        entry("short-stream-crc.bin", SHORT, method=8, usize=30000, crc=zlib.crc32(SHORT) ^ 1,
+              extra=ut_block(1, 1300000000)),
     ]
 
 
