@@ -16,6 +16,19 @@ std::wstring full_path_of(const std::wstring& path)
 
 bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool has_parent_component(std::wstring_view path)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = path.find_first_of(L"\\/", start);
+        if (path.substr(start, end - start) == L"..")  // the last component when end is npos
+            return true;
+        if (end == std::wstring_view::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 bool is_path_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -44,7 +57,7 @@ bool path_within_root(std::wstring_view root, std::wstring_view full_path)
 {
     if (root.empty() || !is_path_separator(root.back()))
         return false;
-    if (full_path.size() < root.size())
+    if (full_path.size() < root.size() || has_parent_component(full_path))
         return false;
     return full_path.substr(0, root.size()) == root;
 }
