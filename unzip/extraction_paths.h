@@ -27,8 +27,8 @@ split_name split_entry_name(std::wstring_view name);
 bool path_within_root(std::wstring_view root, std::wstring_view full_path);
 
 // Whether root plus path, resolved as the file system will resolve it, stays
-// at or below the root. Device names and any component the system resolves
-// upwards fail the test.
+// at or below the root. A path with a device name among its components, and
+// any component the system resolves upwards, fail the test.
 bool lies_below_root(const std::wstring& root, const std::wstring& path);
 
 // Creates the root when it is missing, then the directories of `path` below it

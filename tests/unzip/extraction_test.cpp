@@ -174,6 +174,18 @@ TEST_F(UnzipExtraction, CallersNameCannotLeaveTheRoot)
     EXPECT_FALSE(path_exists(parent + L"outside-dir"));
 }
 
+TEST_F(UnzipExtraction, DeviceNamesAreNeitherFilesNorDirectories)
+{
+    const std::int32_t file = content.index_of("stored.txt");
+    const std::int32_t directory = content.index_of("nested/dir/");
+    for (const wchar_t* name : {L"CONOUT$", L"com1.txt", L"sub\\LPT9.log", L"nul .txt", L"COM0", L"CON\\inside.txt",
+                                L"a/aux/b.txt"})
+        EXPECT_EQ(extract_zip_entry(content.handle, file, name), zip_result::cannot_open) << name;
+    for (const wchar_t* name : {L"PRN\\", L"a\\NUL.d\\"})
+        EXPECT_EQ(extract_zip_entry(content.handle, directory, name), zip_result::cannot_open) << name;
+    EXPECT_TRUE(list_tree(folder.path()).empty());
+}
+
 TEST(UnzipExtractionRoot, InvalidDosDateLeavesTheTimesOfTheWriting)
 {
     temp_folder folder;
