@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scoped_handle.h"
 #include "zip_result.h"
 
 #include <windows.h>
@@ -12,7 +13,7 @@
 // below and owns it once the archive is opened over it.
 struct archive_file {
     bool can_seek;
-    HANDLE handle;
+    scoped_file_handle handle;
     bool read_error;
     std::uint32_t base_offset;  // positions given to and taken from minizip are relative to it
     bool owns_handle;

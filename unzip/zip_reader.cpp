@@ -5,6 +5,7 @@
 #include "entry_name.h"
 #include "entry_times.h"
 #include "extraction_paths.h"
+#include "scoped_handle.h"
 
 #include <algorithm>
 #include <cstring>
@@ -79,7 +80,9 @@ zip_result zip_reader::open_file(const wchar_t* path)
     if (!file)
         return result;
     LARGE_INTEGER size{};
-    most_entries = GetFileSizeEx(file->handle, &size) ? static_cast<std::uint64_t>(size.QuadPart) / smallest_central_record : 0;
+    most_entries = GetFileSizeEx(file->handle.get(), &size)
+                       ? static_cast<std::uint64_t>(size.QuadPart) / smallest_central_record
+                       : 0;
 
     zlib_filefunc64_def functions = archive_file_functions();
     archive = unzOpen2_64(file, &functions);  // on failure minizip has closed the file
@@ -314,17 +317,17 @@ zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& e
     const DWORD existing = GetFileAttributesW(full_path);
     if (existing != INVALID_FILE_ATTRIBUTES && existing_file_blocks_replacement(existing, entry.attributes))
         return zip_result::cannot_open;
-    const HANDLE file =
-        CreateFileW(full_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, entry.attributes, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    scoped_file_handle file(
+        CreateFileW(full_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, entry.attributes, nullptr));
+    if (!file)
         return zip_result::cannot_open;
 
     // Its result shows at the first read.
     unzOpenCurrentFile(archive);
     if (!buffer)
         buffer = std::make_unique<unsigned char[]>(buffer_size);
-    const zip_result result = copy_entry_data(file, entry, info);
-    CloseHandle(file);
+    const zip_result result = copy_entry_data(file.get(), entry, info);
+    file.reset();  // the file is closed before the entry
     unzCloseCurrentFile(archive);
     return result;
 }
