@@ -1,5 +1,7 @@
 #include "archive_file.h"
 
+#include <utility>
+
 namespace {
 
 archive_file* as_archive_file(voidpf stream) { return static_cast<archive_file*>(stream); }
@@ -26,43 +28,45 @@ voidpf ZCALLBACK hand_over_archive_file(voidpf, const void* file, int)
 
 archive_file* open_archive_file(const wchar_t* path, zip_result& result)
 {
-    const HANDLE handle = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    scoped_file_handle handle(
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) {
         result = zip_result::cannot_open;
         return nullptr;
     }
-    const DWORD position = SetFilePointer(handle, 0, nullptr, FILE_CURRENT);
+    const DWORD position = SetFilePointer(handle.get(), 0, nullptr, FILE_CURRENT);
     const bool can_seek = position != INVALID_SET_FILE_POINTER;
     result = zip_result::ok;
-    return new archive_file{can_seek, handle, false, can_seek ? position : 0, true};
+    return new archive_file{can_seek, std::move(handle), false, can_seek ? position : 0, true, 0};
 }
 
 uLong ZCALLBACK read_archive_file(voidpf, voidpf stream, void* destination, uLong size)
 {
     archive_file* file = as_archive_file(stream);
     DWORD read = 0;
-    if (!ReadFile(file->handle, destination, size, &read, nullptr))
+    if (!ReadFile(file->handle.get(), destination, size, &read, nullptr))
         file->read_error = true;
     return read;
 }
 
 long ZCALLBACK seek_archive_file(voidpf, voidpf stream, ZPOS64_T position, int origin)
 {
-    const archive_file* file = as_archive_file(stream);
+    archive_file* file = as_archive_file(stream);
     if (!file->can_seek)
         return -1;
     bool moved = false;
     switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET:
-        moved = move_file_pointer(file->handle, static_cast<std::int64_t>(file->base_offset + position),
+        moved = move_file_pointer(file->handle.get(), static_cast<std::int64_t>(file->base_offset + position),
                                   FILE_BEGIN, nullptr);
+        if (moved)
+            file->positioned_at = position;
         break;
     case ZLIB_FILEFUNC_SEEK_CUR:
-        moved = move_file_pointer(file->handle, static_cast<std::int64_t>(position), FILE_CURRENT, nullptr);
+        moved = move_file_pointer(file->handle.get(), static_cast<std::int64_t>(position), FILE_CURRENT, nullptr);
         break;
     case ZLIB_FILEFUNC_SEEK_END:
-        moved = move_file_pointer(file->handle, 0, FILE_END, nullptr);
+        moved = move_file_pointer(file->handle.get(), 0, FILE_END, nullptr);
         break;
     default:
         break;
@@ -74,7 +78,7 @@ ZPOS64_T ZCALLBACK tell_archive_file(voidpf, voidpf stream)
 {
     const archive_file* file = as_archive_file(stream);
     std::uint64_t position = 0;
-    if (!move_file_pointer(file->handle, 0, FILE_CURRENT, &position))
+    if (!move_file_pointer(file->handle.get(), 0, FILE_CURRENT, &position))
         return static_cast<ZPOS64_T>(-1);
     return position - file->base_offset;
 }
@@ -82,8 +86,8 @@ ZPOS64_T ZCALLBACK tell_archive_file(voidpf, voidpf stream)
 int ZCALLBACK close_archive_file(voidpf, voidpf stream)
 {
     archive_file* file = as_archive_file(stream);
-    if (file->owns_handle)
-        CloseHandle(file->handle);
+    if (!file->owns_handle)
+        file->handle.release();  // left open for its owner
     delete file;
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scoped_handle.h"
 #include "zip_result.h"
 
 #include <windows.h>
@@ -12,10 +13,14 @@
 // below and owns it once the archive is opened over it.
 struct archive_file {
     bool can_seek;
-    HANDLE handle;
+    scoped_file_handle handle;
     bool read_error;
     std::uint32_t base_offset;  // positions given to and taken from minizip are relative to it
     bool owns_handle;
+    // Where the latest positioning from the start went, relative to
+    // base_offset. minizip says nowhere where its central records lie, but it
+    // reads each of them from a positioning of this kind.
+    ZPOS64_T positioned_at;
 };
 
 archive_file* open_archive_file(const wchar_t* path, zip_result& result);

@@ -1,5 +1,7 @@
 #include "extraction_paths.h"
 
+#include "device_names.h"
+
 #include <windows.h>
 
 namespace {
@@ -15,6 +17,23 @@ std::wstring full_path_of(const std::wstring& path)
 }
 
 bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Whether any component of a path, between its separators, fits the test.
+template <typename Test>
+bool any_component(std::wstring_view path, Test test)
+{
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = path.find_first_of(L"\\/", start);
+        if (test(path.substr(start, end - start)))  // the last component when end is npos
+            return true;
+        if (end == std::wstring_view::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
+bool is_parent(std::wstring_view component) { return component == L".."; }
 
 }  // namespace
 
@@ -44,13 +63,15 @@ bool path_within_root(std::wstring_view root, std::wstring_view full_path)
 {
     if (root.empty() || !is_path_separator(root.back()))
         return false;
-    if (full_path.size() < root.size())
+    if (full_path.size() < root.size() || any_component(full_path, is_parent))
         return false;
     return full_path.substr(0, root.size()) == root;
 }
 
 bool lies_below_root(const std::wstring& root, const std::wstring& path)
 {
+    if (any_component(path, is_device_name))
+        return false;
     const std::wstring full_root = full_path_of(root);
     const std::wstring full = full_path_of(root + path);
     return !full_root.empty() && !full.empty() && path_within_root(full_root, full);

@@ -22,11 +22,13 @@ split_name split_entry_name(std::wstring_view name);
 
 // Whether a full path names the root itself or something below it. Both are
 // full paths as GetFullPathNameW gives them; the root ends in a separator.
+// A ".." component is never below the root, whatever the prefix says: Wine
+// resolves some names with runs of dots to such paths.
 bool path_within_root(std::wstring_view root, std::wstring_view full_path);
 
 // Whether root plus path, resolved as the file system will resolve it, stays
-// at or below the root. Device names and any component the system resolves
-// upwards fail the test.
+// at or below the root. A path with a device name among its components, and
+// any component the system resolves upwards, fail the test.
 bool lies_below_root(const std::wstring& root, const std::wstring& path);
 
 // Creates the root when it is missing, then the directories of `path` below it

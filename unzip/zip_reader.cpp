@@ -5,6 +5,7 @@
 #include "entry_name.h"
 #include "entry_times.h"
 #include "extraction_paths.h"
+#include "scoped_handle.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,6 +50,13 @@ bool write_all(HANDLE file, const unsigned char* data, DWORD size)
 
 // A central-directory record without name, extra field or comment.
 constexpr std::uint64_t smallest_central_record = 46;
+// A local header without name or extra field.
+constexpr std::uint64_t smallest_local_header = 30;
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b)
+{
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
 
 }  // namespace
 
@@ -72,11 +80,16 @@ zip_result zip_reader::open_file(const wchar_t* path)
     if (!file)
         return result;
     LARGE_INTEGER size{};
-    most_entries = GetFileSizeEx(file->handle, &size) ? static_cast<std::uint64_t>(size.QuadPart) / smallest_central_record : 0;
+    most_entries = GetFileSizeEx(file->handle.get(), &size)
+                       ? static_cast<std::uint64_t>(size.QuadPart) / smallest_central_record
+                       : 0;
 
     zlib_filefunc64_def functions = archive_file_functions();
     archive = unzOpen2_64(file, &functions);  // on failure minizip has closed the file
-    return archive ? zip_result::ok : zip_result::cannot_open;
+    if (!archive)
+        return zip_result::cannot_open;
+    find_overlapping_entries(*file);
+    return zip_result::ok;
 }
 
 zip_result zip_reader::close()
@@ -84,6 +97,7 @@ zip_result zip_reader::close()
     if (archive)
         unzClose(archive);
     archive = nullptr;
+    overlapping.clear();
     return zip_result::ok;
 }
 
@@ -93,6 +107,49 @@ std::uint64_t zip_reader::entry_count() const
     if (!archive || unzGetGlobalInfo64(archive, &info) != UNZ_OK)
         return 0;
     return std::min<std::uint64_t>(info.number_entry, most_entries);
+}
+
+// One walk over the central directory at opening: every record whose local
+// header can be read gives its entry's span, and the records themselves make
+// up the directory's. The reader then stands on the first entry again.
+void zip_reader::find_overlapping_entries(const archive_file& file)
+{
+    const std::uint64_t count = entry_count();
+    std::vector<entry_span> spans;
+    byte_span directory{};
+    for (std::uint64_t i = 0; i < count; ++i) {
+        unz_file_info64 info{};
+        if ((i == 0 ? unzGoToFirstFile(archive) : unzGoToNextFile(archive)) != UNZ_OK ||
+            unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        // minizip has just positioned the file at this record to read it.
+        const std::uint64_t record = file.positioned_at;
+        if (i == 0)
+            directory.start = record;
+        directory.end =
+            record + smallest_central_record + info.size_filename + info.size_file_extra + info.size_file_comment;
+        if (const std::optional<byte_span> span = current_entry_span(info))
+            spans.push_back({i, *span});
+    }
+    unzGoToFirstFile(archive);
+    overlapping = overlapping_entries(std::move(spans), directory, count);
+}
+
+// The current entry's local header, name, extra field and data, found by
+// opening it raw; none when its local header cannot be read.
+std::optional<byte_span> zip_reader::current_entry_span(const unz_file_info64& info)
+{
+    if (unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK)
+        return std::nullopt;
+    const std::uint64_t data = unzGetCurrentFileZStreamPos64(archive);
+    const int extra = unzGetLocalExtrafield(archive, nullptr, 0);
+    unzCloseCurrentFile(archive);
+    if (extra < 0)
+        return std::nullopt;
+    const std::uint64_t header = smallest_local_header + info.size_filename + static_cast<std::uint64_t>(extra);
+    if (data < header)
+        return std::nullopt;
+    return byte_span{data - header, saturating_add(data, info.compressed_size)};
 }
 
 // Walks forward from the current entry, or from the first one when the index
@@ -199,6 +256,8 @@ zip_result zip_reader::get_entry(std::int32_t index, zip_entry& entry)
                 : count);
         return zip_result::ok;
     }
+    if (static_cast<std::size_t>(index) < overlapping.size() && overlapping[static_cast<std::size_t>(index)])
+        return zip_result::corrupt_archive;
     if (!go_to_entry(index))
         return zip_result::corrupt_archive;
     zip_entry described{};
@@ -230,7 +289,7 @@ zip_result zip_reader::extract_entry(std::int32_t index, const wchar_t* name)
     const std::wstring target = name ? name : L"";
     if (entry.attributes & directory_attribute)
         return extract_directory(target);
-    return extract_file(target, entry, (info.flag & encrypted_flag) != 0);
+    return extract_file(target, entry, info);
 }
 
 zip_result zip_reader::extract_directory(const std::wstring& name)
@@ -242,7 +301,7 @@ zip_result zip_reader::extract_directory(const std::wstring& name)
     return zip_result::ok;
 }
 
-zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& entry, bool encrypted)
+zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& entry, const unz_file_info64& info)
 {
     const std::wstring root = root_dir;
     const split_name parts = split_entry_name(name);
@@ -258,37 +317,44 @@ zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& e
     const DWORD existing = GetFileAttributesW(full_path);
     if (existing != INVALID_FILE_ATTRIBUTES && existing_file_blocks_replacement(existing, entry.attributes))
         return zip_result::cannot_open;
-    const HANDLE file =
-        CreateFileW(full_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, entry.attributes, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    scoped_file_handle file(
+        CreateFileW(full_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, entry.attributes, nullptr));
+    if (!file)
         return zip_result::cannot_open;
 
     // Its result shows at the first read.
     unzOpenCurrentFile(archive);
     if (!buffer)
         buffer = std::make_unique<unsigned char[]>(buffer_size);
-    const zip_result result = copy_entry_data(file, entry, encrypted);
-    CloseHandle(file);
+    const zip_result result = copy_entry_data(file.get(), entry, info);
+    file.reset();  // the file is closed before the entry
     unzCloseCurrentFile(archive);
     return result;
 }
 
-// Moves the entry's data through the buffer into the file. At the end of the
-// data minizip's CRC verdict decides: a mismatch is reported as a corrupt
-// archive, and the file then keeps the times of its writing.
-zip_result zip_reader::copy_entry_data(HANDLE file, const zip_entry& entry, bool encrypted)
+// Moves the entry's data through the buffer into the file. The data ends with
+// the entry's declared size or, for a deflated entry, with the end of its
+// deflate stream, whichever comes first. Then the CRC of what was delivered
+// decides: a mismatch is reported as a corrupt archive, and the file then
+// keeps the times of its writing.
+zip_result zip_reader::copy_entry_data(HANDLE file, const zip_entry& entry, const unz_file_info64& info)
 {
     // This build of minizip has no decryption, so no password check can pass.
-    if (encrypted)
+    if ((info.flag & encrypted_flag) != 0)
         return zip_result::bad_password;
+    uLong crc = crc32(0, nullptr, 0);
     for (;;) {
         const int read = unzReadCurrentFile(archive, buffer.get(), buffer_size);
         if (read < 0)
             return zip_result::inflate_failed;
         if (read > 0 && !write_all(file, buffer.get(), static_cast<DWORD>(read)))
             return zip_result::write_failed;
-        if (unzeof(archive) == 1) {
-            if (unzCloseCurrentFile(archive) == UNZ_CRCERROR)
+        crc = crc32(crc, buffer.get(), static_cast<uInt>(read));
+        // minizip inflates until the buffer is full or the declared size is
+        // reached, so a shorter read of a deflated entry is its stream's end.
+        const bool stream_ended = info.compression_method == deflated && static_cast<std::size_t>(read) < buffer_size;
+        if (unzeof(archive) == 1 || stream_ended) {
+            if (crc != info.crc)
                 return zip_result::corrupt_archive;
             SetFileTime(file, time_or_null(entry.create_time), time_or_null(entry.access_time),
                         time_or_null(entry.write_time));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry_spans.h"
 #include "zip_entry.h"
 #include "zip_result.h"
 
@@ -9,6 +10,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+struct archive_file;
 
 // The state of one open archive: minizip's handle, the last entry described,
 // the extraction buffer and the extraction root taken at opening.
@@ -32,12 +36,14 @@ public:
 
 private:
     std::uint64_t entry_count() const;
+    void find_overlapping_entries(const archive_file& file);
+    std::optional<byte_span> current_entry_span(const unz_file_info64& info);
     bool go_to_entry(std::int32_t index);
     zip_result read_local_extra_field(std::string& extra);
     zip_result describe_current_entry(std::int32_t index, zip_entry& entry);
     zip_result extract_directory(const std::wstring& name);
-    zip_result extract_file(const std::wstring& name, const zip_entry& entry, bool encrypted);
-    zip_result copy_entry_data(HANDLE file, const zip_entry& entry, bool encrypted);
+    zip_result extract_file(const std::wstring& name, const zip_entry& entry, const unz_file_info64& info);
+    zip_result copy_entry_data(HANDLE file, const zip_entry& entry, const unz_file_info64& info);
 
     unzFile archive = nullptr;  // owns the archive_file beneath it
     zip_entry cached_entry{};
@@ -49,6 +55,9 @@ private:
     // The number of the entry whose central-directory record could not be
     // read, once a step has failed on it: steps never start from it again.
     std::optional<std::uint64_t> unreadable_entry;
+    // Per entry: its local header or data overlaps another entry's or the
+    // central directory; found once at opening, refused ever after.
+    std::vector<bool> overlapping;
     std::unique_ptr<unsigned char[]> buffer;  // allocated at the first file entry
     wchar_t root_dir[zip_path_capacity] = {};
 };

@@ -24,7 +24,7 @@ TEST(UnzipArchiveHandle, OpensListsAndCloses)
     EXPECT_EQ(zip_last_error, 0);
     zip_entry entry{};
     EXPECT_EQ(get_zip_entry(handle, -1, &entry), zip_result::ok);
-    EXPECT_EQ(entry.index, 13);
+    EXPECT_EQ(entry.index, fixture_entry_count(L"content.zip"));
     EXPECT_EQ(close_zip_archive(handle), zip_result::ok);
     EXPECT_EQ(zip_last_error, 0);
 }
@@ -107,7 +107,7 @@ TEST(UnzipArchiveHandle, SecondOpenOfAReaderKeepsItsArchiveAndRoot)
     EXPECT_EQ(std::wstring(reader.extraction_root()), first.path());
     zip_entry entry{};
     ASSERT_EQ(reader.get_entry(-1, entry), zip_result::ok);
-    EXPECT_EQ(entry.index, 13);
+    EXPECT_EQ(entry.index, fixture_entry_count(L"content.zip"));
     EXPECT_EQ(reader.close(), zip_result::ok);
     EXPECT_EQ(reader.close(), zip_result::ok);
 }

@@ -167,4 +167,15 @@ TEST(UnzipEntryMetadata, ContainmentIsByWholeRootPrefix)
     EXPECT_FALSE(path_within_root(L"C:\\pkg", L"C:\\pkg\\a"));
 }
 
+TEST(UnzipEntryMetadata, ResolvedPathWithAParentComponentIsOutside)
+{
+    // Wine resolves some names with runs of dots to such paths; the prefix
+    // alone would let them through.
+    for (const wchar_t* parent : {L"C:\\pkg\\..\\x", L"C:\\pkg\\a\\..\\..\\x", L"C:\\pkg\\a/../x",
+                                  L"C:\\pkg\\a\\..", L"C:\\pkg\\..", L"C:\\pkg\\../"})
+        EXPECT_FALSE(path_within_root(L"C:\\pkg\\", parent)) << parent;
+    for (const wchar_t* inside : {L"C:\\pkg\\...\\x", L"C:\\pkg\\..x", L"C:\\pkg\\x..", L"C:\\pkg\\.. \\x"})
+        EXPECT_TRUE(path_within_root(L"C:\\pkg\\", inside)) << inside;
+}
+
 }  // namespace

@@ -4,8 +4,10 @@ The archives are assembled byte by byte so that the tests can have records
 that no zip tool would write: wrong CRCs, damaged streams, hostile names,
 mismatched local headers and chosen extra fields.
 """
+import io
 import struct
 import sys
+import zipfile
 import zlib
 from pathlib import Path
 
@@ -37,19 +39,25 @@ def entry(name, data=b"", method=0, **fields):
     return record
 
 
+def compressed_size(e):
+    """The size both headers give the data; `claimed_size` makes it run on
+    past the payload, over whatever follows it in the file."""
+    return e.get("claimed_size", len(e["payload"]))
+
+
 def local_header(e):
     name = e["name"]
     name_length = e.get("local_name_length", len(name))
     extra_length = e.get("local_extra_length", len(e["extra"]))
     return struct.pack("<IHHHHHIIIHH", e.get("local_signature", 0x04034B50), 20, e["flags"],
                        e.get("local_method", e["method"]), e["time"], e["date"], e["crc"],
-                       len(e["payload"]), e["usize"], name_length, extra_length) + name + e["extra"]
+                       compressed_size(e), e["usize"], name_length, extra_length) + name + e["extra"]
 
 
 def central_record(e, offset):
     return struct.pack("<IHHHHHHIIIHHHHHII", e.get("central_signature", 0x02014B50),
                        (e["host"] << 8) | 20, 20, e["flags"], e["method"], e["time"], e["date"],
-                       e["crc"], len(e["payload"]), e["usize"], len(e["name"]), 0, 0, 0, 0,
+                       e["crc"], compressed_size(e), e["usize"], len(e["name"]), 0, 0, 0, 0,
                        e["external"], offset) + e["name"]
 
 
@@ -57,11 +65,15 @@ def write_zip(path, entries, stub=b"", claimed=None):
     """`stub` goes before the archive, as a self-extractor's program would.
     `claimed` is the number of entries the end record names, when it lies.
     Entries marked `after_end` have their local header written after the
-    end record, so that whatever they claim beyond it cannot be read."""
+    end record, so that whatever they claim beyond it cannot be read.
+    Entries with `local_of` have no local header of their own: their central
+    record points at that earlier entry's."""
     body = bytearray(stub)
     offsets = {}
     for index, e in enumerate(entries):
-        if not e.get("after_end"):
+        if "local_of" in e:
+            offsets[index] = offsets[e["local_of"]]
+        elif not e.get("after_end"):
             offsets[index] = len(body) - len(stub)
             body += local_header(e) + e["payload"]
     central = bytearray()
@@ -77,6 +89,9 @@ def write_zip(path, entries, stub=b"", claimed=None):
     end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, count, count, len(central),
                       central_start, 0)
     Path(path).write_bytes(bytes(body + central + end + tail))
+    # The raw names in the order of the central directory, one a line, so
+    # that the tests find an entry by its name and not by where it stands.
+    Path(str(path) + ".names").write_bytes(b"".join(e["name"] + b"\n" for e in entries))
 
 
 def pattern(size, seed):
@@ -98,9 +113,10 @@ def damaged_deflate(intact):
 BIG = pattern(100000, 7)
 INTACT = pattern(40000, 11)
 STORED = b"stored bytes\r\n" * 100
+SHORT = pattern(20000, 17)
 
 # The contents the tests compare the extracted files with.
-EXPECTED = {"stored.txt": STORED, "deflated.bin": BIG, "damaged-intact.bin": INTACT}
+EXPECTED = {"stored.txt": STORED, "deflated.bin": BIG, "damaged-intact.bin": INTACT, "short-stream.bin": SHORT}
 
 
 def content_archive():
@@ -121,6 +137,11 @@ def content_archive():
         entry("nested/dir/file.txt", b"nested file"),
         entry("made/by/parent/file.txt", b"parents made on the way"),
         entry("not-a-dir/", b"", external=0x20),
+        # Whole deflate streams that end before the size both headers declare.
+        entry("short-stream.bin", SHORT, method=8, usize=30000, extra=ut_block(1, 1300000000)),
+        entry("short-stream-one-buffer.bin", SHORT[:16384], method=8, usize=30000),
+        entry("short-stream-crc.bin", SHORT, method=8, usize=30000, crc=zlib.crc32(SHORT) ^ 1,
+              extra=ut_block(1, 1300000000)),
     ]
 
 
@@ -198,6 +219,60 @@ def local_header_archive():
     ]
 
 
+SHARED = b"the same bytes, written again under every name that points at them\n"
+
+
+def overlapping_archives():
+    """The shapes of the overlapped-entry zip bomb, each beside an innocent entry."""
+    return {
+        # Several central records with one local header.
+        "overlap-shared.zip": [
+            entry("alone.txt", b"alone"),
+            entry("shared-1.txt", SHARED),
+            entry("shared-2.txt", SHARED, local_of=1),
+            entry("shared-3.txt", SHARED, local_of=1),
+        ],
+        # Data that runs on over the next entry's local header.
+        "overlap-next.zip": [
+            entry("alone.txt", b"alone"),
+            entry("runs-on.txt", b"r" * 10, claimed_size=60, usize=60),
+            entry("overrun.txt", b"o" * 10),
+            entry("after.txt", b"after the overrun entry"),
+        ],
+        # Data that runs on into the central directory.
+        "overlap-directory.zip": [
+            entry("alone.txt", b"alone"),
+            entry("into-directory.txt", b"d" * 10, claimed_size=40, usize=40),
+        ],
+    }
+
+
+class _Unseekable(io.RawIOBase):
+    """A stream zipfile cannot go back in, so it writes data descriptors."""
+
+    def __init__(self, out):
+        super().__init__()
+        self.out = out
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        return self.out.write(data)
+
+
+def write_streamed_zip(path):
+    """A package as a streaming zip tool writes it: each entry's CRC and sizes
+    follow its data in a data descriptor."""
+    with open(path, "wb") as out:
+        with zipfile.ZipFile(_Unseekable(out), "w", zipfile.ZIP_DEFLATED) as archive:
+            archive.writestr("docs/", b"")
+            archive.writestr("docs/readme.txt", STORED)
+            archive.writestr("bin/tool.dat", BIG)
+            names = archive.namelist()
+    Path(str(path) + ".names").write_bytes(b"".join(n.encode("utf-8") + b"\n" for n in names))
+
+
 def main():
     out = Path(sys.argv[1])
     out.mkdir(parents=True, exist_ok=True)
@@ -210,6 +285,12 @@ def main():
     write_zip(out / "overclaimed.zip", [entry("only.txt", b"one entry")], claimed=60000)
     write_zip(out / "empty.zip", [])
     write_zip(out / "empty-after-stub.zip", [], stub=b"MZ stub " * 4)
+    # Offsets that count from the archive's start, not the file's.
+    write_zip(out / "stubbed.zip", [entry("one.txt", b"one"), entry("two.bin", BIG, method=8)],
+              stub=b"MZ stub " * 4)
+    write_streamed_zip(out / "streamed.zip")
+    for name, entries in overlapping_archives().items():
+        write_zip(out / name, entries)
     (out / "expected").mkdir(exist_ok=True)
     for name, content in EXPECTED.items():
         (out / "expected" / name).write_bytes(content)

@@ -1,8 +1,10 @@
 #include "unzip_test_support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -13,6 +15,38 @@ std::wstring fixture_path(const std::wstring& name)
     const DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
     const fs::path folder = fs::path(std::wstring(module, length)).parent_path();
     return (folder / L"unzip_fixtures" / name).wstring();
+}
+
+namespace {
+
+// The raw names of an archive's entries in the order of its central directory.
+std::vector<std::string> fixture_entry_names(const std::wstring& archive)
+{
+    const std::wstring list = fixture_path(archive + L".names");
+    if (!path_exists(list))
+        throw std::runtime_error("no list of entry names beside the fixture");
+    std::vector<std::string> names;
+    std::string line;
+    std::istringstream lines(read_whole_file(list));
+    while (std::getline(lines, line))
+        names.push_back(line);
+    return names;
+}
+
+}  // namespace
+
+std::int32_t fixture_entry(const std::wstring& archive, std::string_view raw_name)
+{
+    const std::vector<std::string> names = fixture_entry_names(archive);
+    const auto found = std::find(names.begin(), names.end(), raw_name);
+    if (found == names.end())
+        throw std::runtime_error("the fixture has no entry named " + std::string(raw_name));
+    return static_cast<std::int32_t>(found - names.begin());
+}
+
+std::int32_t fixture_entry_count(const std::wstring& archive)
+{
+    return static_cast<std::int32_t>(fixture_entry_names(archive).size());
 }
 
 temp_folder::temp_folder()

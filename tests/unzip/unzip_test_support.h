@@ -2,11 +2,20 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A zip archive written by make_fixtures.py beside the test program.
 std::wstring fixture_path(const std::wstring& name);
+
+// The index of the entry that make_fixtures.py wrote into `archive` under
+// `raw_name` (its bytes as stored); throws when there is none.
+std::int32_t fixture_entry(const std::wstring& archive, std::string_view raw_name);
+
+// How many entries make_fixtures.py wrote into `archive`.
+std::int32_t fixture_entry_count(const std::wstring& archive);
 
 // A fresh folder under the temporary directory, removed with everything in it
 // (read-only files included) when the object goes.

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "package_naming.h"
+
+namespace {
+
+TEST(package_file_name, is_the_last_segment_unless_it_would_leave_the_download_folder) {
+    const struct {
+        const char* url;
+        const char* name; // null: refused
+    } cases[] = {
+        {"http://h/pkg/pkg.zip", "pkg.zip"},
+        {"http://h/pkg/a?b=c#d", "a?b=c#d"},
+        {"http://h", "h"},
+        {"http://h/", nullptr},
+        {"http://h:8080", nullptr},
+        {"http://h/..", nullptr},
+        {"http://h/a\\b.zip", nullptr},
+        // Devices: saving there would write to the device and open it as the archive.
+        {"http://h/COM1", nullptr},
+        {"http://h/con", nullptr},
+        {"http://h/NUL.zip", nullptr},
+        {"http://h/CONOUT$", nullptr},
+        {"http://h/lpt3.tar.gz", nullptr},
+        {"http://h/aux .zip", nullptr},
+        {"http://h/console.zip", "console.zip"},
+        {"http://h/COM10", "COM10"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> name = package_file_name(c.url);
+        EXPECT_EQ(name.has_value(), c.name != nullptr) << c.url;
+        if (name && c.name) {
+            EXPECT_EQ(*name, c.name) << c.url;
+        }
+    }
+}
+
+} // namespace
