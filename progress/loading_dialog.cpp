@@ -1,6 +1,6 @@
 #include "loading_dialog.h"
 
-#include "atl/atl_conversion.h"
+#include "atl_conversion.h"
 
 CLoadingDlg::CLoadingDlg(const char* firstText)
     : m_readyEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_statusText(firstText) {}

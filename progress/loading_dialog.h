@@ -5,7 +5,7 @@
 // Escape key nor the system's close command ends it.
 #include <string>
 
-#include "atl/atl_dialog.h"
+#include "atl_dialog.h"
 #include "resource.h"
 #include "text_progress_bar.h"
 

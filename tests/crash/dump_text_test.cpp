@@ -4,8 +4,7 @@
 
 #include <windows.h>
 
-#include "dump_message.h"
-#include "dump_path.h"
+#include "dump_text.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "download_folder.h"
 #include "engine_settings.h"
 #include "http_test_server.h"
-#include "test_files.h"
 #include "json_reading.h"
 #include "scoped_setting.h"
 #include "setup_request.h"
+#include "test_files.h"
 #include "updater_process.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "download_folder.h"
 #include "engine_settings.h"
 #include "http_test_server.h"
+#include "message_dispatch.h"
 #include "owned_mutex.h"
 #include "proxy_client.h"
 #include "scoped_handle.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         installer = get_download_folder() + "\\setup-2.1.exe";
         remove_installer();
-        proxy_client_instance = std::make_shared<proxy_client>();
+        proxy_client_instance = std::make_shared<proxy_client>(on_proxy_message);
         ASSERT_TRUE(proxy_client_instance->connect(service.port()));
         ASSERT_TRUE(service.accept_connection());
         loop = std::async(std::launch::async, [this] { updater.run(); });

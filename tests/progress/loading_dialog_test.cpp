@@ -5,9 +5,9 @@
 #include <string>
 #include <thread>
 
-#include "atl/atl_module.h"
-#include "atl/window_centering.h"
+#include "atl_module.h"
 #include "loading_dialog_run.h"
+#include "window_centering.h"
 
 namespace {
 

@@ -1,0 +1,90 @@
+#include "crash_handler.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+
+#include <dbghelp.h>
+
+#include "download_folder.h"
+#include "dump_text.h"
+#include "fault_guard.h"
+
+std::string dump_file_path;
+
+namespace {
+
+// The thread whose fault is being reported. A process writes one dump: a
+// thread that faults while another reports waits for the process to end, so
+// that it neither cuts the first dump short nor ends the process under the
+// first thread's message box.
+std::atomic<DWORD> reporting_thread{0};
+
+struct dump_job {
+    EXCEPTION_POINTERS* exception;
+    HANDLE file;
+};
+
+void write_dump_and_tell_user(void* context) {
+    const dump_job& job = *static_cast<dump_job*>(context);
+    MINIDUMP_EXCEPTION_INFORMATION information;
+    information.ThreadId = GetCurrentThreadId();
+    information.ExceptionPointers = job.exception;
+    information.ClientPointers = FALSE;
+    if (!MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), job.file, MiniDumpNormal, &information,
+                           nullptr, nullptr))
+        return;
+    char text[dump_message_size];
+    format_dump_message(dump_file_path.c_str(), text);
+    MessageBoxA(GetForegroundWindow(), text, "Tembrolux plugin error.", MB_OK);
+}
+
+// The run-time library ends an uncaught C++ exception in std::terminate and
+// abort, past the unhandled-exception filter; raising a structured exception
+// from here sends it to the filter with the throwing stack still in place.
+[[noreturn]] void raise_uncaught_exception() {
+    RaiseException(uncaught_exception_code, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    std::abort();
+}
+
+std::string module_file_name() {
+    char path[512];
+    // A longer path comes back cut off (and terminated); the cut-off text is used as it is.
+    if (GetModuleFileNameA(nullptr, path, sizeof path) == 0)
+        return {};
+    path[sizeof path - 1] = '\0';
+    return std::string(path);
+}
+
+}  // namespace
+
+void install_crash_handler() {
+    dump_file_path = get_dump_base_path() + ".mdmp";
+    SetUnhandledExceptionFilter(write_crash_dump);
+    std::set_terminate(raise_uncaught_exception);
+}
+
+std::string get_dump_base_path() {
+    const std::string module_path = module_file_name();
+    const std::string directory = user_profile_directory();
+    if (directory.empty())
+        return {};
+    return dump_base_path_from(directory, module_path);
+}
+
+LONG WINAPI write_crash_dump(EXCEPTION_POINTERS* exception) {
+    const DWORD self = GetCurrentThreadId();
+    DWORD reporting = 0;
+    if (!reporting_thread.compare_exchange_strong(reporting, self) && reporting != self) {
+        for (;;)
+            Sleep(INFINITE);
+    }
+    HANDLE file = CreateFileA(dump_file_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return EXCEPTION_CONTINUE_SEARCH;
+    dump_job job{exception, file};
+    run_guarded(write_dump_and_tell_user, &job);
+    CloseHandle(file);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
