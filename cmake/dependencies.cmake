@@ -37,7 +37,7 @@ target_compile_options(minizip PRIVATE -w)
 target_link_libraries(minizip PUBLIC ZLIB::ZLIB)
 
 # GoogleTest, built with the same toolchain.
-if(UPDATER_BUILD_TESTS)
+if(BUILD_TESTING)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)

@@ -19,7 +19,7 @@ if [ "${1:-}" = "--publisher" ]; then
     RELEASE="$ROOT/build-release"
     sh "$ROOT/scripts/setup.sh" >/dev/null
     cmake -S "$ROOT" -B "$RELEASE" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-        -DUPDATER_BUILD_TESTS=OFF -DUPDATER_EXPECTED_PUBLISHER="$PUBLISHER" "$@" >/dev/null
+        -DBUILD_TESTING=OFF -DUPDATER_EXPECTED_PUBLISHER="$PUBLISHER" "$@" >/dev/null
     cmake --build "$RELEASE" --target updater -j"$(nproc)"
     echo "release build: $RELEASE/bin/updater.exe"
     exit 0
@@ -30,7 +30,7 @@ fi
 # The release program of this tree trusts no publisher; only updater_test.exe
 # trusts the test certificates.
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-    -DUPDATER_BUILD_TESTS=ON -DUPDATER_EXPECTED_PUBLISHER= >/dev/null
+    -DBUILD_TESTING=ON -DUPDATER_EXPECTED_PUBLISHER= >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1

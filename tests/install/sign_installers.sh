@@ -3,13 +3,16 @@
 # of the tests' publisher, one of another publisher, and one whose name holds
 # CJK characters. The private keys stay in KEYS, away from the programs.
 # usage: sign_installers.sh INPUT OUT KEYS TEST_PUBLISHER
+# OPENSSL and OSSLSIGNCODE name the tools when they are not on the PATH.
 set -eu
+OPENSSL=${OPENSSL:-openssl}
+OSSLSIGNCODE=${OSSLSIGNCODE:-osslsigncode}
 INPUT=$1
 OUT=$2
 KEYS=$3
 mkdir -p "$OUT" "$KEYS"
 make_certificate() { # name, common name (UTF-8)
-    openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -utf8 -subj "/CN=$2" \
+    "$OPENSSL" req -x509 -newkey rsa:2048 -nodes -days 3650 -utf8 -subj "/CN=$2" \
         -addext "extendedKeyUsage=codeSigning" -keyout "$KEYS/$1.key" -out "$KEYS/$1.pem" 2>/dev/null
 }
 make_certificate expected "$4"
@@ -17,7 +20,7 @@ make_certificate other "Some Other Publisher"
 make_certificate cjk "打印服务测试 Publisher 有限公司"
 for who in expected other cjk; do
     rm -f "$OUT/signed-$who.exe"
-    osslsigncode sign -certs "$KEYS/$who.pem" -key "$KEYS/$who.key" -h sha256 \
+    "$OSSLSIGNCODE" sign -certs "$KEYS/$who.pem" -key "$KEYS/$who.key" -h sha256 \
         -in "$INPUT" -out "$OUT/signed-$who.exe" >/dev/null
 done
 cp "$INPUT" "$OUT/unsigned.exe"
