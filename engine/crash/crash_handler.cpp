@@ -15,10 +15,20 @@ std::string dump_file_path;
 namespace {
 
 // The thread whose fault is being reported. A process writes one dump: a
-// thread that faults while another reports waits for the process to end, so
-// that it neither cuts the first dump short nor ends the process under the
-// first thread's message box.
+// thread that faults while another reports waits, so that it cuts neither
+// the dump nor the box short; once that report is over, the system ends the
+// process for the first fault, and the wait with it.
 std::atomic<DWORD> reporting_thread{0};
+
+// How long that thread waits at most before it hands its own fault to the
+// system, which then ends the process. It cannot wait for ever: the report
+// may need that thread (the box is owned by the foreground window, which may
+// be the thread's own, or the thread holds a lock the dump writer takes), and
+// then neither would end. The wait has to cover the writing of the dump,
+// which takes about a second for this small process; ten seconds leave room
+// for a loaded machine or a slow disk. A box still up by then goes with the
+// process.
+constexpr DWORD other_report_wait_ms = 10000;
 
 struct dump_job {
     EXCEPTION_POINTERS* exception;
@@ -76,8 +86,8 @@ LONG WINAPI write_crash_dump(EXCEPTION_POINTERS* exception) {
     const DWORD self = GetCurrentThreadId();
     DWORD reporting = 0;
     if (!reporting_thread.compare_exchange_strong(reporting, self) && reporting != self) {
-        for (;;)
-            Sleep(INFINITE);
+        Sleep(other_report_wait_ms);
+        return EXCEPTION_CONTINUE_SEARCH;
     }
     HANDLE file = CreateFileA(dump_file_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include <json/reader.h>
 
@@ -20,13 +22,24 @@ const Json::Value& absent() {
 
 } // namespace
 
-Json::Value& parse_json(const char* text, Json::Value& value) {
-    const std::string copy(text);
+void run_default_reader(const std::string& text, Json::Value& value) {
     Json::Reader reader;
+    reader.parse(text, value);
+}
+
+Json::Value& parse_json(const char* text, Json::Value& value, json_reader_run read) {
+    const std::string copy(text);
     try {
-        reader.parse(copy, value);
-    } catch (const Json::Exception&) {
-        // Nesting beyond the reader's depth limit: keep what was read, as for any other fault.
+        read(copy, value);
+    } catch (const Json::RuntimeError& failure) {
+        // JsonCpp raises its depth limit and a string buffer it could not
+        // allocate alike; only the message tells them apart. Its out-of-memory
+        // is raised as the one every caller already takes for it.
+        if (std::strstr(failure.what(), "Failed to allocate") != nullptr)
+            throw std::bad_alloc();
+        if (std::strcmp(failure.what(), "Exceeded stackLimit in readValue().") != 0)
+            throw;
+        // Nesting beyond the depth limit: keep what was read, as for any other fault.
     }
     return value;
 }

@@ -6,9 +6,17 @@
 
 #include <json/value.h>
 
+// One run of a JSON reader over a whole text, filling the value as it goes;
+// tests put failing readers in its place.
+using json_reader_run = void (*)(const std::string& text, Json::Value& value);
+// JsonCpp's Json::Reader in its default mode; its verdict is dropped.
+void run_default_reader(const std::string& text, Json::Value& value);
+
 // Parses a NUL-terminated text with the default reader; the value holds what
 // was read before the first fault, and the reader's verdict is ignored.
-Json::Value& parse_json(const char* text, Json::Value& value);
+// Nesting past the reader's depth limit is such a fault. Every other failure
+// propagates: JsonCpp's own out-of-memory as std::bad_alloc, the rest as raised.
+Json::Value& parse_json(const char* text, Json::Value& value, json_reader_run read = run_default_reader);
 
 // A member test: false on a value that is not an object; true for a null member.
 bool json_has_member(const Json::Value& value, const char* key);

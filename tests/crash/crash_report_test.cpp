@@ -84,6 +84,7 @@ struct message_box {
     std::string text;
     HWND button = nullptr;
     int button_id = 0;
+    DWORD owner_thread = 0; // the thread of the window that owns the box
 };
 
 // The process's crash box, once its text and button are in place.
@@ -96,6 +97,7 @@ message_box crash_box_of(DWORD process_id) {
         message_box box;
         box.window = window;
         box.caption = window_text(window);
+        box.owner_thread = GetWindowThreadProcessId(GetWindow(window, GW_OWNER), nullptr);
         for (HWND child = nullptr; (child = FindWindowExA(window, child, nullptr, nullptr)) != nullptr;) {
             char class_name[64] = "";
             GetClassNameA(child, class_name, sizeof class_name);
@@ -138,12 +140,15 @@ public:
             EXPECT_EQ(crash_box_of(m_child.id()).window, box.window) << "one crash box only";
         }
         // What the button sends when it is clicked, repeated while the box
-        // is still being set up and may not have its final button yet.
+        // is still being set up and may not have its final button yet (or
+        // cannot close). The output is read meanwhile, so that the system's
+        // crash handling never waits for room to write.
         for (message_box now = box; now.window && GetTickCount() - start < timeout_ms;
              now = crash_box_of(m_child.id())) {
             PostMessageW(now.window, WM_COMMAND, MAKEWPARAM(now.button_id, BN_CLICKED),
                          reinterpret_cast<LPARAM>(now.button));
             Sleep(200);
+            m_child.console_output();
         }
         return box;
     }
@@ -169,14 +174,18 @@ protected:
     void SetUp() override { DeleteFileA(dump_path.c_str()); }
     void TearDown() override { DeleteFileA(dump_path.c_str()); }
 
-    // The expected outcome of a crash whose box the user presses.
-    void expect_reported_crash(probe_run& probe, DWORD fault_code, const std::string& before_pressing = "") {
+    // The expected outcome of a crash whose box the user presses: the dump
+    // of the first fault, and the process ended by the system with the code
+    // of the fault whose filter returned first (by default the first).
+    void expect_reported_crash(probe_run& probe, DWORD fault_code, const std::string& before_pressing = "",
+                               DWORD exit_code = 0) {
         const message_box box = probe.press_crash_box(before_pressing);
+        box_owner_thread = box.owner_thread;
         ASSERT_NE(box.window, nullptr) << "no crash box";
         EXPECT_EQ(box.caption, crash_caption);
         EXPECT_EQ(box.button_id, IDOK);
         EXPECT_EQ(box.text, "Minidump information has been written to " + dump_path + ".\n");
-        EXPECT_EQ(probe.wait_for_exit(), fault_code);
+        EXPECT_EQ(probe.wait_for_exit(), exit_code ? exit_code : fault_code);
         const std::string dump = read_file(dump_path);
         ASSERT_GE(dump.size(), 4u);
         EXPECT_EQ(dump.substr(0, 4), "MDMP");
@@ -186,6 +195,7 @@ protected:
         EXPECT_EQ(exception.code, fault_code);
     }
 
+    DWORD box_owner_thread = 0;
     const std::wstring program = program_folder() + L"\\crash_probe.exe";
     const std::string dump_path = profile_directory() + "\\crash_probe.exe.mdmp";
 };
@@ -213,6 +223,25 @@ TEST_F(crash_report, second_thread_fault_waits_for_the_first_report) {
     ASSERT_TRUE(probe.started());
     expect_reported_crash(probe, EXCEPTION_ACCESS_VIOLATION, "second ");
     EXPECT_NE(probe.announced_thread("second"), 0u);
+}
+
+// The box is owned by the foreground window, which is the first faulting
+// thread's: the second waits, and the report ends when the box is pressed.
+TEST_F(crash_report, fault_beside_the_box_owner_waits_for_its_report) {
+    probe_run probe(program, "window-thread-first");
+    ASSERT_TRUE(probe.started());
+    expect_reported_crash(probe, EXCEPTION_ACCESS_VIOLATION, "second ");
+    EXPECT_EQ(box_owner_thread, probe.announced_thread("first"));
+}
+
+// The foreground window that owns the box is the second faulting thread's,
+// which the box needs in order to close. That thread waits a bounded time
+// only; then the process ends with its fault, the first thread's dump whole.
+TEST_F(crash_report, fault_of_the_box_owner_ends_the_process_after_a_bounded_wait) {
+    probe_run probe(program, "window-thread-second");
+    ASSERT_TRUE(probe.started());
+    expect_reported_crash(probe, EXCEPTION_ACCESS_VIOLATION, "second ", second_thread_fault_code);
+    EXPECT_EQ(box_owner_thread, probe.announced_thread("second"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <ostream>
+#include <string>
 
 #include "json_reading.h"
 
@@ -117,6 +119,24 @@ TEST(parse_json, keeps_what_was_read_before_a_fault) {
     Json::Value escapes;
     parse_json("{\"a\":\"\\u4e2d\\t\"}", escapes);
     EXPECT_EQ(json_member(escapes, "a").asString(), "\xE4\xB8\xAD\t");
+}
+
+// Readers that fail as JsonCpp can: its own out-of-memory (for a string of
+// some hundred MiB in this 32-bit process) raised here without the memory.
+TEST(parse_json, every_failure_but_the_nesting_limit_propagates) {
+    Json::Value value;
+    EXPECT_THROW(parse_json("{}", value,
+                            [](const std::string&, Json::Value&) {
+                                throw Json::RuntimeError("in Json::Value::duplicateAndPrefixStringValue(): "
+                                                         "Failed to allocate string value buffer");
+                            }),
+                 std::bad_alloc);
+    EXPECT_THROW(parse_json("{}", value,
+                            [](const std::string&, Json::Value&) { throw Json::RuntimeError("keylength >= 2^30"); }),
+                 Json::RuntimeError);
+    EXPECT_THROW(parse_json("{}", value,
+                            [](const std::string&, Json::Value&) { throw Json::LogicError("assert json failed"); }),
+                 Json::LogicError);
 }
 
 } // namespace

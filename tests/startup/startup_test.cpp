@@ -52,13 +52,18 @@ TEST(updater_startup, an_empty_tab_gives_a_hello_without_name_bytes) {
     EXPECT_EQ(exit_code(updater.wait()), 0);
 }
 
-TEST(updater_startup, a_service_that_hangs_up_at_once_still_ends_the_run) {
-    sim_print_service service;
-    updater_process updater(port_option(service));
-    ASSERT_TRUE(service.accept_connection());
-    service.close_connection();
-    const int code = exit_code(updater.wait());
-    EXPECT_TRUE(code == 0 || code == -1) << code; // -1 when the hello could not be written
+// The reset can only follow the connection, so now and then (a few runs in a
+// thousand) the hello is written before the reset arrives, and that run
+// rightly ends with 0 once the link fails. A few runs are allowed for that.
+TEST(updater_startup, a_service_that_resets_at_once_fails_the_hello_with_minus_one) {
+    const resetting_port resetting;
+    int code = 0;
+    for (int run = 0; run < 5 && code == 0; ++run) {
+        updater_process updater(L"-port:" + std::to_wstring(resetting.port()));
+        code = exit_code(updater.wait());
+        EXPECT_EQ(updater.console_output(), "");
+    }
+    EXPECT_EQ(code, -1);
 }
 
 TEST(updater_startup, the_port_uses_its_low_16_bits) {

@@ -38,3 +38,19 @@ refusing_port::refusing_port() {
 refusing_port::~refusing_port() {
     closesocket(m_socket);
 }
+
+resetting_port::resetting_port() : m_listener(open_loopback_listener(4)) {
+    m_resetter = std::thread([listener = m_listener.socket] {
+        const linger reset_on_close{1, 0};
+        for (SOCKET connection; (connection = accept(listener, nullptr, nullptr)) != INVALID_SOCKET;) {
+            setsockopt(connection, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&reset_on_close),
+                       sizeof reset_on_close);
+            closesocket(connection);
+        }
+    });
+}
+
+resetting_port::~resetting_port() {
+    closesocket(m_listener.socket); // ends the waiting accept
+    m_resetter.join();
+}

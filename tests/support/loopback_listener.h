@@ -1,6 +1,8 @@
 #pragma once
 #include <winsock2.h>
 
+#include <thread>
+
 // A listening TCP socket on 127.0.0.1 at a free port (Winsock started once).
 struct loopback_listener {
     SOCKET socket;
@@ -21,4 +23,20 @@ public:
 private:
     SOCKET m_socket;
     int m_port;
+};
+
+// A loopback port whose listener resets every connection as soon as it is
+// made: a thread already waits in accept, and each socket it gets is closed
+// with a linger time of 0, which sends a reset in place of an orderly close.
+class resetting_port {
+public:
+    resetting_port();
+    ~resetting_port();
+    resetting_port(const resetting_port&) = delete;
+    resetting_port& operator=(const resetting_port&) = delete;
+    int port() const { return m_listener.port; }
+
+private:
+    loopback_listener m_listener;
+    std::thread m_resetter;
 };
