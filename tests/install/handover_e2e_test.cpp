@@ -14,8 +14,8 @@ namespace {
 // the reply comes only after the hand-over.
 TEST(handover, a_check_at_once_installs_the_offered_version) {
     http_test_server http;
-    http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
-    http.set_response("/info.json", http_ok("{\"version\":\"3.0\",\"download\":\"" + http.url("/setup.exe") + "\"}"));
+    http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    http.expect("/info.json", http_ok("{\"version\":\"3.0\",\"download\":\"" + http.url("/setup.exe") + "\"}"));
     const std::string installer = get_download_folder() + "\\setup-3.0.exe";
     DeleteFileA((installer + ".args").c_str());
 

@@ -67,7 +67,8 @@ protected:
 };
 
 TEST_F(install, hands_over_to_a_signed_installer) {
-    http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")),
+                http_test_server::exactly(2)); // for this version, then for a lower one
     EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::succeeded);
     EXPECT_TRUE(quit_requested());
     EXPECT_EQ(recorded_command_line("2.1"),
@@ -81,17 +82,17 @@ TEST_F(install, hands_over_to_a_signed_installer) {
     DeleteFileA(installer_path("0.9").c_str());
 }
 
+// No request is expected: a fetch fails the test.
 TEST_F(install, refuses_the_running_version_and_unsafe_version_texts_without_a_fetch) {
     for (const char* version : {"1.0", "", "../2.1", "2.1\"", "2:1", "2\t1"})
         EXPECT_EQ(updater.try_install(version, http.url("/setup.exe")), install_result::not_offered) << version;
-    EXPECT_EQ(http.request_count(), 0u);
     EXPECT_FALSE(quit_requested());
 }
 
 TEST_F(install, a_download_that_fails_or_is_not_signed_by_the_publisher_is_deleted) {
-    http.set_response("/error", "HTTP/1.1 404 Not Found\r\nContent-Length: 20\r\n\r\n<html>missing</html>");
-    http.set_response("/other.exe", http_ok(build_fixture("installers\\signed-other.exe")));
-    http.set_response("/unsigned.exe", http_ok(build_fixture("installers\\unsigned.exe")));
+    http.expect("/error", "HTTP/1.1 404 Not Found\r\nContent-Length: 20\r\n\r\n<html>missing</html>");
+    http.expect("/other.exe", http_ok(build_fixture("installers\\signed-other.exe")));
+    http.expect("/unsigned.exe", http_ok(build_fixture("installers\\unsigned.exe")));
     const struct {
         std::string url;
         install_result result;
@@ -109,7 +110,7 @@ TEST_F(install, a_download_that_fails_or_is_not_signed_by_the_publisher_is_delet
 }
 
 TEST_F(install, a_print_service_that_does_not_quit_keeps_the_installer_from_starting) {
-    http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
     owned_mutex print_service_running(L"SINGLE_INSTANCE");
     EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::service_did_not_quit);
     print_service_running.release();
@@ -120,7 +121,7 @@ TEST_F(install, a_print_service_that_does_not_quit_keeps_the_installer_from_star
 
 TEST_F(install, the_verified_installer_cannot_be_written_or_renamed_before_it_starts) {
     const std::string signed_installer = build_fixture("installers\\signed-expected.exe");
-    http.set_response("/setup.exe", http_ok(signed_installer));
+    http.expect("/setup.exe", http_ok(signed_installer));
     owned_mutex print_service_running(L"SINGLE_INSTANCE");
     const std::string url = http.url("/setup.exe");
     auto installing = std::async(std::launch::async, [&] { return updater.try_install("2.1", url); });
@@ -163,12 +164,11 @@ TEST_F(install, a_failure_while_the_dialog_opens_ends_the_install_as_failed) {
         }
     }
     EXPECT_FALSE(escaped);
-    EXPECT_EQ(result, install_result::failed);
-    EXPECT_EQ(http.request_count(), 0u);
+    EXPECT_EQ(result, install_result::failed); // before any fetch: none is expected
 }
 
 TEST_F(install, a_quit_request_that_cannot_be_sent_keeps_the_installer_from_starting) {
-    http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
     proxy_client_instance->close();
     EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::service_did_not_quit);
     EXPECT_FALSE(file_exists(installer_path("2.1") + ".args")) << "the installer was started";

@@ -13,8 +13,8 @@ namespace {
 // ends here at the signature check, without a quit request or an installer run.
 TEST(release_program, refuses_the_test_publishers_installer) {
     http_test_server http;
-    http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
-    http.set_response("/info.json", http_ok("{\"version\":\"3.1\",\"download\":\"" + http.url("/setup.exe") + "\"}"));
+    http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    http.expect("/info.json", http_ok("{\"version\":\"3.1\",\"download\":\"" + http.url("/setup.exe") + "\"}"));
     const std::string installer = get_download_folder() + "\\setup-3.1.exe";
     DeleteFileA((installer + ".args").c_str());
 

@@ -12,6 +12,8 @@
 
 namespace {
 
+const std::string not_found = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+
 bool exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -49,7 +51,6 @@ protected:
     void SetUp() override {
         package = build_fixture("packages\\pkg.zip");
         ASSERT_FALSE(package.empty());
-        http.set_response("/pkg/pkg.zip", http_ok(package));
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
         dest = std::string(temp) + "setup-request-test";
@@ -97,6 +98,7 @@ protected:
 
 TEST_F(setup_request, unpacks_the_package_into_dest_and_signals) {
     const std::string before = current_directory();
+    http.expect("/pkg/pkg.zip", http_ok(package));
     EXPECT_EQ(run(request(http.url("/pkg/pkg.zip"), quoted(dest))), setup_result::succeeded);
     EXPECT_TRUE(signalled());
     EXPECT_TRUE(unpacked());
@@ -106,7 +108,10 @@ TEST_F(setup_request, unpacks_the_package_into_dest_and_signals) {
 }
 
 TEST_F(setup_request, a_failed_download_still_signals_and_unpacks_nothing) {
-    http.set_response("/pkg/", http_ok(package));
+    // Each is fetched, then its package name is refused.
+    http.expect("/pkg/", http_ok(package));
+    http.expect("/", not_found);
+    http.expect("/pkg/a?b", not_found);
     const std::string port_only = "http://127.0.0.1:" + std::to_string(http.port());
     for (const std::string& url : {http.url("/pkg/"), port_only, std::string("https://127.0.0.1/pkg.zip"),
                                    http.url("/pkg/a?b")}) {
@@ -119,6 +124,8 @@ TEST_F(setup_request, a_failed_download_still_signals_and_unpacks_nothing) {
 
 TEST_F(setup_request, a_refused_package_name_creates_no_download_folder) {
     const std::string port_only = "http://127.0.0.1:" + std::to_string(http.port());
+    for (const char* path : {"/pkg/", "/..", "/"})
+        http.expect(path, not_found);
     for (const std::string& url : {http.url("/pkg/"), http.url("/.."), port_only}) {
         const download_folder_moved_aside moved(download_folder);
         ASSERT_TRUE(moved.moved());
@@ -130,6 +137,7 @@ TEST_F(setup_request, a_refused_package_name_creates_no_download_folder) {
 
 TEST_F(setup_request, an_unusable_dest_or_package_still_signals) {
     const std::string before = current_directory();
+    http.expect("/pkg/pkg.zip", http_ok(package), http_test_server::exactly(2));
     for (const std::string& unusable : {quoted(dest + "\\missing"), std::string("null")}) {
         EXPECT_EQ(run(request(http.url("/pkg/pkg.zip"), unusable)), setup_result::dest_unusable) << unusable;
         EXPECT_TRUE(signalled()) << unusable;
@@ -138,19 +146,19 @@ TEST_F(setup_request, an_unusable_dest_or_package_still_signals) {
     EXPECT_FALSE(unpacked());
 
     // An error page is saved and "unpacked": it opens as no archive, so nothing is written.
-    http.set_response("/pkg/pkg.zip", "HTTP/1.1 404 Not Found\r\nContent-Length: 13\r\n\r\n<html></html>");
+    http.expect("/pkg/pkg.zip", "HTTP/1.1 404 Not Found\r\nContent-Length: 13\r\n\r\n<html></html>");
     EXPECT_EQ(run(request(http.url("/pkg/pkg.zip"), quoted(dest))), setup_result::succeeded);
     EXPECT_TRUE(signalled());
     EXPECT_FALSE(unpacked());
     EXPECT_EQ(read_file(download_folder + "\\pkg.zip"), "<html></html>");
 }
 
+// No request is expected: a fetch fails the test.
 TEST_F(setup_request, a_member_of_the_wrong_type_ends_the_job_before_anything_happens) {
     auto request = std::make_shared<Json::Value>();
     parse_json("{\"method\":\"setup\",\"url\":5,\"event\":\"setup-request-test-done\"}", *request);
     EXPECT_THROW(handle_setup_request(request), Json::Exception);
     EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    EXPECT_EQ(http.request_count(), 0u);
 }
 
 } // namespace

@@ -62,9 +62,9 @@ protected:
 TEST_F(verified_installer, a_setup_package_saved_under_its_name_does_not_replace_it) {
     const std::string signed_installer = build_fixture("installers\\signed-expected.exe");
     ASSERT_FALSE(signed_installer.empty());
-    http.set_response("/setup.exe", http_ok(signed_installer));
-    http.set_response("/info.json", http_ok("{\"version\":\"2.1\",\"download\":\"" + http.url("/setup.exe") + "\"}"));
-    http.set_response("/other/setup-2.1.exe", http_ok(build_fixture("installers\\unsigned.exe")));
+    http.expect("/setup.exe", http_ok(signed_installer));
+    http.expect("/info.json", http_ok("{\"version\":\"2.1\",\"download\":\"" + http.url("/setup.exe") + "\"}"));
+    http.expect("/other/setup-2.1.exe", http_ok(build_fixture("installers\\unsigned.exe")));
     updater.configure(http.url("/info.json"), 1); // a timed check, so the receive thread stays free
 
     ASSERT_TRUE(service.wait_for_frames(1, 20000));

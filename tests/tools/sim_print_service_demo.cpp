@@ -2,8 +2,10 @@
 // updater_test.exe, configures its update check with a check at once that finds a
 // new version, lets it hand over to a signed stand-in installer, sends a
 // setup request, and prints every frame exchanged and the exit code.
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <windows.h>
 
@@ -31,11 +33,11 @@ std::string printable(const std::string& bytes) {
 
 class demo {
 public:
-    demo() {
-        m_http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
-        m_http.set_response("/info.json", http_ok("{\"version\":\"2.0.0\",\"download\":\"" +
+    explicit demo(http_test_server::failure_report report) : m_http(std::move(report)) {
+        m_http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+        m_http.expect("/info.json", http_ok("{\"version\":\"2.0.0\",\"download\":\"" +
                                                       m_http.url("/setup.exe") + "\"}"));
-        m_http.set_response("/packages/pkg.zip", http_ok(build_fixture("packages\\pkg.zip")));
+        m_http.expect("/packages/pkg.zip", http_ok(build_fixture("packages\\pkg.zip")));
     }
 
     int run() {
@@ -103,5 +105,16 @@ private:
 } // namespace
 
 int main() {
-    return demo().run();
+    // The package server's expectations: a request it did not expect, or one
+    // that never came, is printed and fails the demonstration.
+    std::atomic<bool> server_failed{false};
+    int code = 0;
+    {
+        demo shown([&](const std::string& failure) {
+            std::printf("package server: %s\n", failure.c_str());
+            server_failed = true;
+        });
+        code = shown.run();
+    }
+    return server_failed ? 1 : code;
 }
