@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <future>
+#include <optional>
 
 #include "download_folder.h"
 #include "engine_settings.h"
@@ -9,6 +9,7 @@
 #include "message_dispatch.h"
 #include "owned_mutex.h"
 #include "proxy_client.h"
+#include "running_update_loop.h"
 #include "scoped_handle.h"
 #include "scoped_setting.h"
 #include "sim_print_service.h"
@@ -28,12 +29,12 @@ protected:
         proxy_client_instance = std::make_shared<proxy_client>(on_proxy_message);
         ASSERT_TRUE(proxy_client_instance->connect(service.port()));
         ASSERT_TRUE(service.accept_connection());
-        loop = std::async(std::launch::async, [this] { updater.run(); });
+        loop.emplace(updater);
     }
     void TearDown() override {
         updater.request_stop(); // the loop ends once a running install has returned
         print_service_running.release();
-        loop.wait();
+        loop.reset();
         proxy_client_instance->close();
         remove_installer();
     }
@@ -51,7 +52,7 @@ protected:
     sim_print_service service;
     http_test_server http;
     update_service updater{"1.0"};
-    std::future<void> loop;
+    std::optional<running_update_loop> loop;
     std::string installer;
 };
 
@@ -76,7 +77,7 @@ TEST_F(verified_installer, a_setup_package_saved_under_its_name_does_not_replace
 
     updater.request_stop();
     print_service_running.release();
-    EXPECT_EQ(loop.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_TRUE(loop->ended_within(std::chrono::seconds(30)));
     EXPECT_TRUE(read_file(installer) == signed_installer) << "the setup's save must fail";
     EXPECT_FALSE(read_file(installer + ".args").empty()) << "the installer ran";
 }

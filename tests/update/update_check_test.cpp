@@ -7,6 +7,7 @@
 #include "engine_settings.h"
 #include "failing_allocations.h"
 #include "http_test_server.h"
+#include "running_update_loop.h"
 #include "scoped_setting.h"
 #include "test_files.h"
 #include "update_service.h"
@@ -15,28 +16,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A check loop on a thread of its own, with minutes of 20 ms.
+// The service with minutes of 20 ms, its check loop run by the tests that need one.
 class update_check : public ::testing::Test {
 protected:
-    void TearDown() override { stop_loop(); }
     // Checks of /info.json, which offers the running version: they find nothing to install.
     void expect_checks(http_test_server::times count) {
         http.expect("/info.json", http_ok("{\"version\":\"1.0\",\"download\":\"http://x/s.exe\"}"), count);
-    }
-    void start_loop() {
-        std::promise<DWORD> id;
-        auto started = id.get_future();
-        loop = std::async(std::launch::async, [this, &id] {
-            id.set_value(GetCurrentThreadId());
-            service.run();
-        });
-        loop_thread = started.get();
-    }
-    void stop_loop() {
-        if (!loop.valid())
-            return;
-        service.request_stop();
-        loop.wait();
     }
     // Keeps doing something every 50 ms for the given time.
     template <typename Action>
@@ -51,14 +36,12 @@ protected:
     scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, 2};
     http_test_server http;
     update_service service{"1.0"};
-    std::future<void> loop;
-    DWORD loop_thread = 0;
 };
 
 // No request is expected: any fetch fails the test.
 TEST_F(update_check, nothing_is_fetched_before_a_url_is_configured) {
     service.configure("", 1);
-    start_loop();
+    const running_update_loop loop(service);
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(service.check_for_update());
 }
@@ -66,24 +49,24 @@ TEST_F(update_check, nothing_is_fetched_before_a_url_is_configured) {
 TEST_F(update_check, the_interval_times_checks) {
     expect_checks(http_test_server::at_least(3));
     service.configure(http.url("/info.json"), 2);
-    start_loop();
+    const running_update_loop loop(service);
     EXPECT_TRUE(http.wait_for_requests(3, 5000));
 }
 
 // No request is expected: a timed check fails the test.
 TEST_F(update_check, an_interval_of_zero_stops_timed_checks) {
     service.configure(http.url("/info.json"), 0);
-    start_loop();
+    const running_update_loop loop(service);
     std::this_thread::sleep_for(400ms);
 }
 
 TEST_F(update_check, wake_ups_and_messages_restart_the_interval) {
     expect_checks(http_test_server::at_least(1));
     service.configure(http.url("/info.json"), 25); // 500 ms, ten times the pace of the wake-ups
-    start_loop();
+    const running_update_loop loop(service);
     every_50ms_for(600ms, [&] { SetEvent(service.wake_event.get()); });
     EXPECT_EQ(http.request_count(), 0u) << "each wake-up starts the wait afresh";
-    every_50ms_for(600ms, [&] { PostThreadMessageW(loop_thread, WM_NULL, 0, 0); });
+    every_50ms_for(600ms, [&] { PostThreadMessageW(loop.thread_id(), WM_NULL, 0, 0); });
     EXPECT_EQ(http.request_count(), 0u) << "each message starts the wait afresh";
     EXPECT_TRUE(http.wait_for_requests(1, 5000)) << "left alone, the wait times out";
 }
