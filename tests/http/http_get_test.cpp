@@ -11,6 +11,7 @@
 #include "http_get.h"
 #include "http_test_server.h"
 #include "scoped_setting.h"
+#include "test_timeouts.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(http_get_test, a_port_text_is_read_up_to_its_first_non_digit) {
 }
 
 TEST_F(http_get_test, a_query_right_after_the_host_belongs_to_the_host_and_does_not_resolve) {
-    scoped_setting timeout{current_settings.http_timeout_seconds, 2};
+    scoped_setting timeout{current_settings.http_timeout_seconds, test_timeouts::short_http_seconds};
     EXPECT_FALSE(http_get("http://localhost?x=1"));
 }
 

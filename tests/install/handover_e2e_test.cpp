@@ -5,6 +5,7 @@
 #include "http_test_server.h"
 #include "sim_print_service.h"
 #include "test_files.h"
+#include "test_timeouts.h"
 #include "updater_process.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST(handover, a_check_at_once_installs_the_offered_version) {
     ASSERT_TRUE(service.send_request("{\"method\":\"configUpdate\",\"base\":\"http://127.0.0.1/\",\"params\":[{"
                                      "\"new_package_info\":\"" + http.url("/info.json") + "\"},true],"
                                      "\"event\":\"c:cfg\"}"));
-    ASSERT_TRUE(service.wait_for_frames(3, 30000));
+    ASSERT_TRUE(service.wait_for_frames(3, test_timeouts::whole_update_ms));
     const std::vector<received_frame> frames = service.frames();
     EXPECT_EQ(frames[1].type, 3) << "the quit request comes first";
     EXPECT_EQ(frames[2].type, 1);

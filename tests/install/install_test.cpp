@@ -12,6 +12,7 @@
 #include "scoped_setting.h"
 #include "sim_print_service.h"
 #include "test_files.h"
+#include "test_timeouts.h"
 #include "update_service.h"
 #include "updater_process.h"
 
@@ -50,7 +51,7 @@ protected:
         return std::string(wide.begin(), wide.end());
     }
     bool quit_requested() {
-        service.wait_for_frames(1, 200);
+        service.wait_for_frames(1, test_timeouts::quiet_ms);
         for (const received_frame& frame : service.frames())
             if (frame.type == 3 && frame.name.empty() && frame.body.empty())
                 return true;
@@ -59,7 +60,7 @@ protected:
 
     scoped_setting<std::string> publisher{current_settings.expected_publisher, "Print Service Test Publisher"};
     scoped_setting<unsigned> quit_timeout{current_settings.service_quit_timeout_ms, 1000u};
-    scoped_setting<unsigned> ready_timeout{current_settings.new_version_timeout_ms, 20000u};
+    scoped_setting<unsigned> ready_timeout{current_settings.new_version_timeout_ms, test_timeouts::install_step_ms};
     sim_print_service service;
     http_test_server http;
     update_service updater{"1.0"};
@@ -127,7 +128,7 @@ TEST_F(install, the_verified_installer_cannot_be_written_or_renamed_before_it_st
     auto installing = std::async(std::launch::async, [&] { return updater.try_install("2.1", url); });
 
     // The signature is checked and the install waits for the print service to quit.
-    const bool waiting = service.wait_for_frames(1, 20000);
+    const bool waiting = service.wait_for_frames(1, test_timeouts::install_step_ms);
     const std::string path = installer_path("2.1");
     const DWORD any_sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const HANDLE writer =

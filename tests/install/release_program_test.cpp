@@ -4,6 +4,7 @@
 #include "http_test_server.h"
 #include "sim_print_service.h"
 #include "test_files.h"
+#include "test_timeouts.h"
 #include "updater_process.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(release_program, refuses_the_test_publishers_installer) {
     ASSERT_TRUE(service.send_request("{\"method\":\"configUpdate\",\"base\":\"http://127.0.0.1/\",\"params\":[{"
                                      "\"new_package_info\":\"" + http.url("/info.json") + "\"},true],"
                                      "\"event\":\"c:cfg\"}"));
-    ASSERT_TRUE(service.wait_for_frames(2, 30000));
+    ASSERT_TRUE(service.wait_for_frames(2, test_timeouts::whole_update_ms));
     const std::vector<received_frame> frames = service.frames();
     EXPECT_EQ(frames[1].type, 1) << "the reply, and no quit request before it";
     EXPECT_EQ(frames[1].body, "{\"data\":0,\"event\":\"cfg\"}\n");

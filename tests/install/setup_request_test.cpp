@@ -8,6 +8,7 @@
 #include "scoped_setting.h"
 #include "setup_request.h"
 #include "test_files.h"
+#include "test_timeouts.h"
 #include "updater_process.h"
 
 namespace {
@@ -88,7 +89,7 @@ protected:
     }
     bool unpacked() { return exists(dest + "\\readme.txt") && exists(dest + "\\sub\\data.bin"); }
 
-    scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, 2};
+    scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, test_timeouts::short_http_seconds};
     http_test_server http;
     std::string package;
     std::string dest;

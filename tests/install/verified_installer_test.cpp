@@ -14,6 +14,7 @@
 #include "scoped_setting.h"
 #include "sim_print_service.h"
 #include "test_files.h"
+#include "test_timeouts.h"
 #include "update_service.h"
 
 namespace {
@@ -45,8 +46,8 @@ protected:
 
     scoped_setting<std::string> publisher{current_settings.expected_publisher, "Print Service Test Publisher"};
     scoped_setting<unsigned> short_minutes{current_settings.minute_milliseconds, 20u};
-    scoped_setting<unsigned> quit_timeout{current_settings.service_quit_timeout_ms, 30000u};
-    scoped_setting<unsigned> ready_timeout{current_settings.new_version_timeout_ms, 20000u};
+    scoped_setting<unsigned> quit_timeout{current_settings.service_quit_timeout_ms, test_timeouts::whole_update_ms};
+    scoped_setting<unsigned> ready_timeout{current_settings.new_version_timeout_ms, test_timeouts::install_step_ms};
     scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, 5};
     owned_mutex print_service_running{L"SINGLE_INSTANCE"};
     sim_print_service service;
@@ -68,16 +69,17 @@ TEST_F(verified_installer, a_setup_package_saved_under_its_name_does_not_replace
     http.expect("/other/setup-2.1.exe", http_ok(build_fixture("installers\\unsigned.exe")));
     updater.configure(http.url("/info.json"), 1); // a timed check, so the receive thread stays free
 
-    ASSERT_TRUE(service.wait_for_frames(1, 20000));
+    ASSERT_TRUE(service.wait_for_frames(1, test_timeouts::install_step_ms));
     ASSERT_EQ(service.frames()[0].type, 3) << "the quit request comes after the signature check";
     const scoped_handle setup_done(CreateEventW(nullptr, TRUE, FALSE, L"verified-installer-test-setup"));
     ASSERT_TRUE(service.send_request("{\"method\":\"setup\",\"url\":\"" + http.url("/other/setup-2.1.exe") +
                                      "\",\"dest\":null,\"event\":\"verified-installer-test-setup\"}"));
-    EXPECT_EQ(WaitForSingleObject(setup_done.get(), 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(WaitForSingleObject(setup_done.get(), test_timeouts::install_step_ms),
+              static_cast<DWORD>(WAIT_OBJECT_0));
 
     updater.request_stop();
     print_service_running.release();
-    EXPECT_TRUE(loop->ended_within(std::chrono::seconds(30)));
+    EXPECT_TRUE(loop->ended_within(std::chrono::milliseconds(test_timeouts::whole_update_ms)));
     EXPECT_TRUE(read_file(installer) == signed_installer) << "the setup's save must fail";
     EXPECT_FALSE(read_file(installer + ".args").empty()) << "the installer ran";
 }

@@ -2,6 +2,7 @@
 
 #include "loopback_listener.h"
 #include "sim_print_service.h"
+#include "test_timeouts.h"
 #include "updater_process.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(updater_startup, greets_the_service_and_ends_with_the_link) {
     EXPECT_EQ(hello.type, 0);
     EXPECT_EQ(hello.name, "7");
     EXPECT_EQ(hello.body, "HELLO");
-    EXPECT_EQ(updater.wait(300), STILL_ACTIVE) << "the run lasts as long as the link";
+    EXPECT_EQ(updater.wait(test_timeouts::quiet_ms), STILL_ACTIVE) << "the run lasts as long as the link";
     service.close_connection();
     EXPECT_EQ(exit_code(updater.wait()), 0);
     EXPECT_EQ(updater.console_output(), "");

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "test_timeouts.h"
+
 // Adds a failure to the running GoogleTest test.
 void add_test_failure(const std::string& failure);
 
@@ -68,7 +70,7 @@ public:
     // Each connection's bytes as received, in the order of acceptance.
     std::vector<std::string> requests();
     // Waits until count connections have been accepted; false after the time-out.
-    bool wait_for_requests(std::size_t count, int timeout_ms = 10000);
+    bool wait_for_requests(std::size_t count, int timeout_ms = test_timeouts::soon_ms);
 
 private:
     struct answer {

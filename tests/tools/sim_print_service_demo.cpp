@@ -16,6 +16,9 @@
 
 namespace {
 
+// How long the demonstration waits for each step, on a slow machine too.
+constexpr int step_timeout_ms = 60000;
+
 std::string printable(const std::string& bytes) {
     std::string out;
     for (const char c : bytes) {
@@ -72,7 +75,7 @@ private:
     }
 
     void wait_and_print(std::size_t more) {
-        m_service.wait_for_frames(m_shown + more, 60000);
+        m_service.wait_for_frames(m_shown + more, step_timeout_ms);
         const std::vector<received_frame> frames = m_service.frames();
         for (; m_shown < frames.size(); ++m_shown)
             std::printf("updater -> service: type %d, name \"%s\", body \"%s\"\n", frames[m_shown].type,
@@ -90,7 +93,7 @@ private:
             dest_json += c == '\\' ? std::string("\\\\") : std::string(1, c);
         request("{\"method\":\"setup\",\"url\":\"" + m_http.url("/packages/pkg.zip") + "\",\"dest\":\"" + dest_json +
                 "\",\"event\":\"updater-demo-setup-done\",\"product\":\"Demo\"}");
-        const bool signalled = WaitForSingleObject(done, 60000) == WAIT_OBJECT_0;
+        const bool signalled = WaitForSingleObject(done, step_timeout_ms) == WAIT_OBJECT_0;
         CloseHandle(done);
         const bool unpacked = GetFileAttributesA((dest + "\\sub\\data.bin").c_str()) != INVALID_FILE_ATTRIBUTES;
         std::printf("setup event %s; package %s into %s\n", signalled ? "signalled" : "NOT signalled",

@@ -10,6 +10,7 @@
 #include "running_update_loop.h"
 #include "scoped_setting.h"
 #include "test_files.h"
+#include "test_timeouts.h"
 #include "update_service.h"
 
 namespace {
@@ -33,7 +34,7 @@ protected:
     }
 
     scoped_setting<unsigned> short_minutes{current_settings.minute_milliseconds, 20u};
-    scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, 2};
+    scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, test_timeouts::short_http_seconds};
     http_test_server http;
     update_service service{"1.0"};
 };
@@ -42,7 +43,7 @@ protected:
 TEST_F(update_check, nothing_is_fetched_before_a_url_is_configured) {
     service.configure("", 1);
     const running_update_loop loop(service);
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(test_timeouts::quiet_ms));
     EXPECT_FALSE(service.check_for_update());
 }
 
@@ -50,7 +51,7 @@ TEST_F(update_check, the_interval_times_checks) {
     expect_checks(http_test_server::at_least(3));
     service.configure(http.url("/info.json"), 2);
     const running_update_loop loop(service);
-    EXPECT_TRUE(http.wait_for_requests(3, 5000));
+    EXPECT_TRUE(http.wait_for_requests(3));
 }
 
 // No request is expected: a timed check fails the test.
@@ -68,7 +69,7 @@ TEST_F(update_check, wake_ups_and_messages_restart_the_interval) {
     EXPECT_EQ(http.request_count(), 0u) << "each wake-up starts the wait afresh";
     every_50ms_for(600ms, [&] { PostThreadMessageW(loop.thread_id(), WM_NULL, 0, 0); });
     EXPECT_EQ(http.request_count(), 0u) << "each message starts the wait afresh";
-    EXPECT_TRUE(http.wait_for_requests(1, 5000)) << "left alone, the wait times out";
+    EXPECT_TRUE(http.wait_for_requests(1)) << "left alone, the wait times out";
 }
 
 TEST_F(update_check, a_second_check_while_one_runs_returns_at_once) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "running_update_loop.h"
+#include "test_timeouts.h"
 #include "update_service.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST(update_loop, wm_quit_does_not_end_the_loop) {
     running_update_loop loop(service);
     std::this_thread::sleep_for(100ms); // the window gives the thread its queue
     ASSERT_TRUE(PostThreadMessageW(loop.thread_id(), WM_QUIT, 0, 0));
-    EXPECT_FALSE(loop.ended_within(300ms));
+    EXPECT_FALSE(loop.ended_within(std::chrono::milliseconds(test_timeouts::quiet_ms)));
     loop.stop();
     EXPECT_TRUE(loop.ended_within(5s));
 }
