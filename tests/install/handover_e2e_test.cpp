@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 
-#include "download_folder.h"
+#include "download_folder_files.h"
 #include "http_test_server.h"
 #include "sim_print_service.h"
 #include "test_files.h"
@@ -17,8 +17,8 @@ TEST(handover, a_check_at_once_installs_the_offered_version) {
     http_test_server http;
     http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
     http.expect("/info.json", http_ok("{\"version\":\"3.0\",\"download\":\"" + http.url("/setup.exe") + "\"}"));
-    const std::string installer = get_download_folder() + "\\setup-3.0.exe";
-    DeleteFileA((installer + ".args").c_str());
+    const download_folder_files files{"setup-3.0.exe", "setup-3.0.exe.args"};
+    const std::string installer = files.path("setup-3.0.exe");
 
     sim_print_service service;
     updater_process updater(L"-version:2.0 -port:" + std::to_wstring(service.port()));
@@ -37,8 +37,6 @@ TEST(handover, a_check_at_once_installs_the_offered_version) {
 
     service.close_connection();
     EXPECT_EQ(static_cast<int>(updater.wait()), 0);
-    DeleteFileA((installer + ".args").c_str());
-    DeleteFileA(installer.c_str());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <future>
 
-#include "download_folder.h"
+#include "download_folder_files.h"
 #include "engine_settings.h"
 #include "failing_allocations.h"
 #include "http_test_server.h"
@@ -32,17 +32,11 @@ protected:
         proxy_client_instance = std::make_shared<proxy_client>([](incoming_message&) {});
         ASSERT_TRUE(proxy_client_instance->connect(service.port()));
         ASSERT_TRUE(service.accept_connection());
-        folder = get_download_folder();
-        ASSERT_FALSE(folder.empty());
-        DeleteFileA(installer_path("2.1").c_str());
-        DeleteFileA((installer_path("2.1") + ".args").c_str());
+        ASSERT_FALSE(files.folder().empty());
     }
-    void TearDown() override {
-        proxy_client_instance->close();
-        DeleteFileA((installer_path("2.1") + ".args").c_str());
-    }
+    void TearDown() override { proxy_client_instance->close(); }
     std::string installer_path(const std::string& version) const {
-        return folder + "\\setup-" + version + ".exe";
+        return files.path("setup-" + version + ".exe");
     }
     std::string recorded_command_line(const std::string& version) {
         const std::string record = read_file(installer_path(version) + ".args");
@@ -61,10 +55,10 @@ protected:
     scoped_setting<std::string> publisher{current_settings.expected_publisher, "Print Service Test Publisher"};
     scoped_setting<unsigned> quit_timeout{current_settings.service_quit_timeout_ms, 1000u};
     scoped_setting<unsigned> ready_timeout{current_settings.new_version_timeout_ms, test_timeouts::install_step_ms};
+    const download_folder_files files{"setup-2.1.exe", "setup-2.1.exe.args", "setup-0.9.exe", "setup-0.9.exe.args"};
     sim_print_service service;
     http_test_server http;
     update_service updater{"1.0"};
-    std::string folder;
 };
 
 TEST_F(install, hands_over_to_a_signed_installer) {
@@ -79,8 +73,6 @@ TEST_F(install, hands_over_to_a_signed_installer) {
 
     // A later install of the same version, a lower one this time, writes over it.
     EXPECT_TRUE(updater.install("0.9", http.url("/setup.exe")));
-    DeleteFileA((installer_path("0.9") + ".args").c_str());
-    DeleteFileA(installer_path("0.9").c_str());
 }
 
 // No request is expected: a fetch fails the test.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "download_folder.h"
+#include "download_folder_files.h"
 #include "http_test_server.h"
 #include "sim_print_service.h"
 #include "test_files.h"
@@ -16,8 +16,8 @@ TEST(release_program, refuses_the_test_publishers_installer) {
     http_test_server http;
     http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
     http.expect("/info.json", http_ok("{\"version\":\"3.1\",\"download\":\"" + http.url("/setup.exe") + "\"}"));
-    const std::string installer = get_download_folder() + "\\setup-3.1.exe";
-    DeleteFileA((installer + ".args").c_str());
+    const download_folder_files files{"setup-3.1.exe", "setup-3.1.exe.args"};
+    const std::string installer = files.path("setup-3.1.exe");
 
     sim_print_service service;
     child_process updater(program_folder() + L"\\updater.exe", L"-version:2.0 -port:" + std::to_wstring(service.port()));
@@ -35,8 +35,6 @@ TEST(release_program, refuses_the_test_publishers_installer) {
 
     service.close_connection();
     EXPECT_EQ(static_cast<int>(updater.wait()), 0);
-    DeleteFileA((installer + ".args").c_str());
-    DeleteFileA(installer.c_str());
 }
 
 } // namespace

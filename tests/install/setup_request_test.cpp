@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 
-#include "download_folder.h"
+#include "download_folder_files.h"
 #include "engine_settings.h"
 #include "http_test_server.h"
 #include "json_reading.h"
@@ -58,8 +58,6 @@ protected:
         RemoveDirectoryA((dest + "\\sub").c_str());
         CreateDirectoryA(dest.c_str(), nullptr);
         event = CreateEventW(nullptr, TRUE, FALSE, L"setup-request-test-done");
-        download_folder = get_download_folder();
-        DeleteFileA((download_folder + "\\pkg.zip").c_str()); // the demonstration leaves one there
     }
     void TearDown() override {
         CloseHandle(event);
@@ -67,7 +65,6 @@ protected:
             DeleteFileA((dest + file).c_str());
         RemoveDirectoryA((dest + "\\sub").c_str());
         RemoveDirectoryA(dest.c_str());
-        DeleteFileA((download_folder + "\\pkg.zip").c_str());
     }
     // Runs the job for a request body, with the event reset before.
     setup_result run(const std::string& json) {
@@ -90,10 +87,11 @@ protected:
     bool unpacked() { return exists(dest + "\\readme.txt") && exists(dest + "\\sub\\data.bin"); }
 
     scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, test_timeouts::short_http_seconds};
+    const download_folder_files files{"pkg.zip"};
+    const std::string download_folder = files.folder();
     http_test_server http;
     std::string package;
     std::string dest;
-    std::string download_folder;
     HANDLE event = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <optional>
 
-#include "download_folder.h"
+#include "download_folder_files.h"
 #include "engine_settings.h"
 #include "http_test_server.h"
 #include "message_dispatch.h"
@@ -25,8 +25,6 @@ namespace {
 class verified_installer : public ::testing::Test {
 protected:
     void SetUp() override {
-        installer = get_download_folder() + "\\setup-2.1.exe";
-        remove_installer();
         proxy_client_instance = std::make_shared<proxy_client>(on_proxy_message);
         ASSERT_TRUE(proxy_client_instance->connect(service.port()));
         ASSERT_TRUE(service.accept_connection());
@@ -37,11 +35,6 @@ protected:
         print_service_running.release();
         loop.reset();
         proxy_client_instance->close();
-        remove_installer();
-    }
-    void remove_installer() {
-        DeleteFileA((installer + ".args").c_str());
-        DeleteFileA(installer.c_str());
     }
 
     scoped_setting<std::string> publisher{current_settings.expected_publisher, "Print Service Test Publisher"};
@@ -49,12 +42,13 @@ protected:
     scoped_setting<unsigned> quit_timeout{current_settings.service_quit_timeout_ms, test_timeouts::whole_update_ms};
     scoped_setting<unsigned> ready_timeout{current_settings.new_version_timeout_ms, test_timeouts::install_step_ms};
     scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, 5};
+    const download_folder_files files{"setup-2.1.exe", "setup-2.1.exe.args"};
+    const std::string installer = files.path("setup-2.1.exe");
     owned_mutex print_service_running{L"SINGLE_INSTANCE"};
     sim_print_service service;
     http_test_server http;
     update_service updater{"1.0"};
     std::optional<running_update_loop> loop;
-    std::string installer;
 };
 
 // After the quit request, while the install waits for the print service to
