@@ -79,7 +79,7 @@ TEST(dump_base_path, is_the_profile_directory_and_this_program_file_name) {
     DWORD size = MAX_PATH;
     ASSERT_TRUE(GetUserProfileDirectoryA(token, directory, &size));
     CloseHandle(token);
-    EXPECT_EQ(get_dump_base_path(), std::string(directory) + "\\crash_tests.exe");
+    EXPECT_EQ(get_dump_base_path(), std::string(directory) + "\\crash_unit_tests.exe");
 }
 
 }  // namespace

@@ -21,13 +21,6 @@ std::string narrow(const std::wstring& text, UINT code_page) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::wstring widen(const std::string& text, UINT code_page) {
-    const int length = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::vector<wchar_t> wide(static_cast<std::size_t>(length));
-    MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return std::wstring(wide.begin(), wide.end());
-}
-
 // A fresh folder of the test's own in the temporary directory, removed afterwards.
 class scratch_folder {
 public:
@@ -129,14 +122,4 @@ TEST(download_folder, a_profile_directory_of_260_characters_or_more_gives_none) 
     EXPECT_EQ(user_profile_directory(fake_profile_lookup), "");
     fake_profile += std::string(100, 'p');
     EXPECT_EQ(user_profile_directory(fake_profile_lookup), "");
-}
-
-TEST(download_folder, the_real_one_lies_in_the_profile_directory) {
-    // The folder stays afterwards, as the updater leaves it: removing it could
-    // pull it away from another test that has just been given its path.
-    const std::string profile = user_profile_directory();
-    ASSERT_FALSE(profile.empty());
-    EXPECT_EQ(get_download_folder(), profile + "\\qlm");
-    EXPECT_TRUE(fs::is_directory(fs::path(widen(profile, CP_ACP)) / L"qlm"));
-    EXPECT_EQ(get_download_folder(), profile + "\\qlm");
 }

@@ -11,6 +11,7 @@
 #include "http_get.h"
 #include "http_test_server.h"
 #include "scoped_setting.h"
+#include "test_timeouts.h"
 
 namespace {
 
@@ -32,27 +33,28 @@ const std::string ok_hello = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"
 TEST_F(http_get_test, sends_the_request_line_and_host_and_nothing_else) {
     struct exchange {
         std::string url_after_scheme;
+        std::string target;
         std::string expected_request;
     };
     const std::string port = port_text();
     const std::vector<exchange> cases = {
         // A bare host sends "/"; the port is connected to but not sent.
-        {"127.0.0.1:" + port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
-        {"127.0.0.1:" + port + "/pkg/info.json", "GET /pkg/info.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+        {"127.0.0.1:" + port, "/", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+        {"127.0.0.1:" + port + "/pkg/info.json", "/pkg/info.json",
+         "GET /pkg/info.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
         // Query and fragment stay in the path, undecoded.
-        {"127.0.0.1:" + port + "/a%20b/info.json?channel=beta&x=1#top",
+        {"127.0.0.1:" + port + "/a%20b/info.json?channel=beta&x=1#top", "/a%20b/info.json?channel=beta&x=1#top",
          "GET /a%20b/info.json?channel=beta&x=1#top HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
         // A name that resolves.
-        {"localhost:" + port + "/x", "GET /x HTTP/1.1\r\nHost: localhost\r\n\r\n"},
+        {"localhost:" + port + "/x", "/x", "GET /x HTTP/1.1\r\nHost: localhost\r\n\r\n"},
     };
-    server.set_default_response(ok_hello);
     for (const exchange& c : cases) {
+        server.expect(c.target, ok_hello);
         const auto response = http_get("http://" + c.url_after_scheme);
         ASSERT_TRUE(response) << c.url_after_scheme;
         EXPECT_EQ(response->content.string(), "hello");
         EXPECT_EQ(server.requests().back(), c.expected_request);
     }
-    EXPECT_EQ(server.request_count(), cases.size());
 }
 
 TEST_F(http_get_test, urls_that_do_not_fit_make_no_connection) {
@@ -79,7 +81,7 @@ TEST_F(http_get_test, urls_that_do_not_fit_make_no_connection) {
         "http://127.0.0.1:" + port + "0000/",
         "",
     };
-    server.set_default_response(ok_hello);
+    server.expect("/last", ok_hello);
     for (const std::string& url : urls)
         EXPECT_FALSE(http_get(url)) << url;
 
@@ -91,23 +93,22 @@ TEST_F(http_get_test, urls_that_do_not_fit_make_no_connection) {
 }
 
 TEST_F(http_get_test, a_port_text_is_read_up_to_its_first_non_digit) {
-    server.set_default_response(ok_hello);
+    server.expect("/p", ok_hello);
     ASSERT_TRUE(http_get("http://127.0.0.1:" + port_text() + "junk/p"));
     EXPECT_EQ(server.requests()[0], "GET /p HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
 }
 
 TEST_F(http_get_test, a_query_right_after_the_host_belongs_to_the_host_and_does_not_resolve) {
-    scoped_setting timeout{current_settings.http_timeout_seconds, 2};
+    scoped_setting timeout{current_settings.http_timeout_seconds, test_timeouts::short_http_seconds};
     EXPECT_FALSE(http_get("http://localhost?x=1"));
 }
 
 TEST_F(http_get_test, error_statuses_and_redirects_come_back_with_their_bodies) {
-    server.set_response("/missing",
-                        "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 22\r\n\r\n"
-                        "<html>not here</html>\n");
-    server.set_response("/moved",
-                        "HTTP/1.1 302 Found\r\nLocation: /target\r\nContent-Length: 5\r\n\r\nmoved");
-    server.set_response("/target", ok_hello);
+    server.expect("/missing",
+                  "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 22\r\n\r\n"
+                  "<html>not here</html>\n");
+    // The redirect is not followed: a request for /target would be unexpected.
+    server.expect("/moved", "HTTP/1.1 302 Found\r\nLocation: /target\r\nContent-Length: 5\r\n\r\nmoved");
 
     const auto missing = http_get(server.url("/missing"));
     ASSERT_TRUE(missing);
@@ -119,7 +120,6 @@ TEST_F(http_get_test, error_statuses_and_redirects_come_back_with_their_bodies) 
     EXPECT_EQ(moved->status_code, "302 Found");
     EXPECT_EQ(moved->header.find("location")->second, "/target");
     EXPECT_EQ(read_all(moved->content), "moved");
-    EXPECT_EQ(server.request_count(), 2u);
 }
 
 TEST_F(http_get_test, takes_the_body_by_the_message_framing) {
@@ -144,7 +144,7 @@ TEST_F(http_get_test, takes_the_body_by_the_message_framing) {
          std::string("\0\r\n\xff", 4)},
     };
     for (const framing& c : cases) {
-        server.set_response("/f", c.response);
+        server.expect("/f", c.response);
         const auto response = http_get(server.url("/f"));
         ASSERT_TRUE(response) << c.what;
         EXPECT_EQ(read_all(response->content), c.body) << c.what;
@@ -173,7 +173,7 @@ TEST_F(http_get_test, interim_responses_are_passed_over_for_the_final_one) {
          "404 Not Found", "gone"},
     };
     for (const interim& c : cases) {
-        server.set_response("/i", c.response);
+        server.expect("/i", c.response);
         const auto response = http_get(server.url("/i"));
         ASSERT_TRUE(response) << c.what;
         EXPECT_EQ(response->status_code, c.status) << c.what;
@@ -200,7 +200,7 @@ TEST_F(http_get_test, large_bodies_come_whole_in_every_framing) {
         {"to the end of the connection", "HTTP/1.0 200 OK\r\n\r\n" + body},
     };
     for (const auto& [what, bytes] : cases) {
-        server.set_response("/large", bytes);
+        server.expect("/large", bytes);
         const auto response = http_get(server.url("/large"));
         ASSERT_TRUE(response) << what;
         EXPECT_EQ(response->content.size(), body.size()) << what;
@@ -209,7 +209,7 @@ TEST_F(http_get_test, large_bodies_come_whole_in_every_framing) {
 }
 
 TEST_F(http_get_test, keeps_the_status_line_and_finds_fields_in_any_case) {
-    server.set_response("/h", "HTTP/1.0 200 Fine Thanks\r\nX-Package-Name: setup\r\n\r\nbody");
+    server.expect("/h", "HTTP/1.0 200 Fine Thanks\r\nX-Package-Name: setup\r\n\r\nbody");
     const auto response = http_get(server.url("/h"));
     ASSERT_TRUE(response);
     EXPECT_EQ(response->http_version, "1.0");
@@ -236,14 +236,14 @@ TEST_F(http_get_test, broken_responses_give_no_response) {
         {"closed after an interim response", "HTTP/1.1 100 Continue\r\n\r\n"},
     };
     for (const broken& c : cases) {
-        server.set_response("/b", c.response);
+        server.expect("/b", c.response);
         EXPECT_FALSE(http_get(server.url("/b"))) << c.what;
     }
 }
 
 TEST_F(http_get_test, a_server_that_never_answers_gives_no_response_after_the_time_out) {
     scoped_setting timeout{current_settings.http_timeout_seconds, 1};
-    server.set_unanswered("/silent");
+    server.expect_unanswered("/silent");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(http_get(server.url("/silent")));
     const auto waited = std::chrono::steady_clock::now() - start;
@@ -267,7 +267,7 @@ TEST_F(http_get_test, a_response_that_trickles_below_the_rate_floor_gives_no_res
     };
     for (const auto& [what, bytes] : cases) {
         // 500 bytes a second, every wait far within the time-out: 12 s in all.
-        server.set_trickled_response("/slow", bytes, 50, std::chrono::milliseconds(100));
+        server.expect_trickled("/slow", bytes, 50, std::chrono::milliseconds(100));
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(http_get(server.url("/slow"))) << what;
         const auto waited = std::chrono::steady_clock::now() - start;
@@ -282,8 +282,8 @@ TEST_F(http_get_test, a_slow_response_that_keeps_the_rate_floor_comes_whole) {
     scoped_setting rate_floor{current_settings.http_min_bytes_per_second, 100u};
     const std::string body(12000, 'y');
     // 4000 bytes a second for 3 s, over one time-out and well above the floor.
-    server.set_trickled_response("/steady", "HTTP/1.1 200 OK\r\nContent-Length: 12000\r\n\r\n" + body, 200,
-                                 std::chrono::milliseconds(50));
+    server.expect_trickled("/steady", "HTTP/1.1 200 OK\r\nContent-Length: 12000\r\n\r\n" + body, 200,
+                           std::chrono::milliseconds(50));
     const auto response = http_get(server.url("/steady"));
     ASSERT_TRUE(response);
     EXPECT_EQ(response->content.string(), body);
@@ -291,6 +291,6 @@ TEST_F(http_get_test, a_slow_response_that_keeps_the_rate_floor_comes_whole) {
 
 TEST_F(http_get_test, a_response_declared_over_the_size_limit_gives_no_response) {
     const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: ";
-    server.set_response("/big", header + std::to_string(SimpleWeb::max_response_bytes) + "\r\n\r\nstart of the body");
+    server.expect("/big", header + std::to_string(SimpleWeb::max_response_bytes) + "\r\n\r\nstart of the body");
     EXPECT_FALSE(http_get(server.url("/big")));
 }

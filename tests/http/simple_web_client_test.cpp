@@ -34,7 +34,7 @@ TEST(simple_web_client, a_response_may_fill_the_size_limit_but_not_pass_it) {
     };
     http_test_server server;
     for (const sized& c : cases) {
-        server.set_response("/sized", c.response);
+        server.expect("/sized", c.response, http_test_server::exactly(2));
         const std::size_t fill = header_block_size(c.response) + c.body_size;
 
         SimpleWeb::Client fitting("127.0.0.1:" + std::to_string(server.port()));

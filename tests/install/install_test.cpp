@@ -3,7 +3,7 @@
 #include <chrono>
 #include <future>
 
-#include "download_folder.h"
+#include "download_folder_files.h"
 #include "engine_settings.h"
 #include "failing_allocations.h"
 #include "http_test_server.h"
@@ -12,6 +12,7 @@
 #include "scoped_setting.h"
 #include "sim_print_service.h"
 #include "test_files.h"
+#include "test_timeouts.h"
 #include "update_service.h"
 #include "updater_process.h"
 
@@ -31,17 +32,11 @@ protected:
         proxy_client_instance = std::make_shared<proxy_client>([](incoming_message&) {});
         ASSERT_TRUE(proxy_client_instance->connect(service.port()));
         ASSERT_TRUE(service.accept_connection());
-        folder = get_download_folder();
-        ASSERT_FALSE(folder.empty());
-        DeleteFileA(installer_path("2.1").c_str());
-        DeleteFileA((installer_path("2.1") + ".args").c_str());
+        ASSERT_FALSE(files.folder().empty());
     }
-    void TearDown() override {
-        proxy_client_instance->close();
-        DeleteFileA((installer_path("2.1") + ".args").c_str());
-    }
+    void TearDown() override { proxy_client_instance->close(); }
     std::string installer_path(const std::string& version) const {
-        return folder + "\\setup-" + version + ".exe";
+        return files.path("setup-" + version + ".exe");
     }
     std::string recorded_command_line(const std::string& version) {
         const std::string record = read_file(installer_path(version) + ".args");
@@ -50,7 +45,7 @@ protected:
         return std::string(wide.begin(), wide.end());
     }
     bool quit_requested() {
-        service.wait_for_frames(1, 200);
+        service.wait_for_frames(1, test_timeouts::quiet_ms);
         for (const received_frame& frame : service.frames())
             if (frame.type == 3 && frame.name.empty() && frame.body.empty())
                 return true;
@@ -59,15 +54,16 @@ protected:
 
     scoped_setting<std::string> publisher{current_settings.expected_publisher, "Print Service Test Publisher"};
     scoped_setting<unsigned> quit_timeout{current_settings.service_quit_timeout_ms, 1000u};
-    scoped_setting<unsigned> ready_timeout{current_settings.new_version_timeout_ms, 20000u};
+    scoped_setting<unsigned> ready_timeout{current_settings.new_version_timeout_ms, test_timeouts::install_step_ms};
+    const download_folder_files files{"setup-2.1.exe", "setup-2.1.exe.args", "setup-0.9.exe", "setup-0.9.exe.args"};
     sim_print_service service;
     http_test_server http;
     update_service updater{"1.0"};
-    std::string folder;
 };
 
 TEST_F(install, hands_over_to_a_signed_installer) {
-    http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")),
+                http_test_server::exactly(2)); // for this version, then for a lower one
     EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::succeeded);
     EXPECT_TRUE(quit_requested());
     EXPECT_EQ(recorded_command_line("2.1"),
@@ -77,21 +73,19 @@ TEST_F(install, hands_over_to_a_signed_installer) {
 
     // A later install of the same version, a lower one this time, writes over it.
     EXPECT_TRUE(updater.install("0.9", http.url("/setup.exe")));
-    DeleteFileA((installer_path("0.9") + ".args").c_str());
-    DeleteFileA(installer_path("0.9").c_str());
 }
 
+// No request is expected: a fetch fails the test.
 TEST_F(install, refuses_the_running_version_and_unsafe_version_texts_without_a_fetch) {
     for (const char* version : {"1.0", "", "../2.1", "2.1\"", "2:1", "2\t1"})
         EXPECT_EQ(updater.try_install(version, http.url("/setup.exe")), install_result::not_offered) << version;
-    EXPECT_EQ(http.request_count(), 0u);
     EXPECT_FALSE(quit_requested());
 }
 
 TEST_F(install, a_download_that_fails_or_is_not_signed_by_the_publisher_is_deleted) {
-    http.set_response("/error", "HTTP/1.1 404 Not Found\r\nContent-Length: 20\r\n\r\n<html>missing</html>");
-    http.set_response("/other.exe", http_ok(build_fixture("installers\\signed-other.exe")));
-    http.set_response("/unsigned.exe", http_ok(build_fixture("installers\\unsigned.exe")));
+    http.expect("/error", "HTTP/1.1 404 Not Found\r\nContent-Length: 20\r\n\r\n<html>missing</html>");
+    http.expect("/other.exe", http_ok(build_fixture("installers\\signed-other.exe")));
+    http.expect("/unsigned.exe", http_ok(build_fixture("installers\\unsigned.exe")));
     const struct {
         std::string url;
         install_result result;
@@ -109,7 +103,7 @@ TEST_F(install, a_download_that_fails_or_is_not_signed_by_the_publisher_is_delet
 }
 
 TEST_F(install, a_print_service_that_does_not_quit_keeps_the_installer_from_starting) {
-    http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
     owned_mutex print_service_running(L"SINGLE_INSTANCE");
     EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::service_did_not_quit);
     print_service_running.release();
@@ -120,13 +114,13 @@ TEST_F(install, a_print_service_that_does_not_quit_keeps_the_installer_from_star
 
 TEST_F(install, the_verified_installer_cannot_be_written_or_renamed_before_it_starts) {
     const std::string signed_installer = build_fixture("installers\\signed-expected.exe");
-    http.set_response("/setup.exe", http_ok(signed_installer));
+    http.expect("/setup.exe", http_ok(signed_installer));
     owned_mutex print_service_running(L"SINGLE_INSTANCE");
     const std::string url = http.url("/setup.exe");
     auto installing = std::async(std::launch::async, [&] { return updater.try_install("2.1", url); });
 
     // The signature is checked and the install waits for the print service to quit.
-    const bool waiting = service.wait_for_frames(1, 20000);
+    const bool waiting = service.wait_for_frames(1, test_timeouts::install_step_ms);
     const std::string path = installer_path("2.1");
     const DWORD any_sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const HANDLE writer =
@@ -163,12 +157,11 @@ TEST_F(install, a_failure_while_the_dialog_opens_ends_the_install_as_failed) {
         }
     }
     EXPECT_FALSE(escaped);
-    EXPECT_EQ(result, install_result::failed);
-    EXPECT_EQ(http.request_count(), 0u);
+    EXPECT_EQ(result, install_result::failed); // before any fetch: none is expected
 }
 
 TEST_F(install, a_quit_request_that_cannot_be_sent_keeps_the_installer_from_starting) {
-    http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
     proxy_client_instance->close();
     EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::service_did_not_quit);
     EXPECT_FALSE(file_exists(installer_path("2.1") + ".args")) << "the installer was started";

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 
-#include "download_folder.h"
+#include "download_folder_files.h"
 #include "engine_settings.h"
 #include "http_test_server.h"
 #include "json_reading.h"
 #include "scoped_setting.h"
 #include "setup_request.h"
 #include "test_files.h"
+#include "test_timeouts.h"
 #include "updater_process.h"
 
 namespace {
+
+const std::string not_found = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
 
 bool exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -49,15 +52,12 @@ protected:
     void SetUp() override {
         package = build_fixture("packages\\pkg.zip");
         ASSERT_FALSE(package.empty());
-        http.set_response("/pkg/pkg.zip", http_ok(package));
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
         dest = std::string(temp) + "setup-request-test";
         RemoveDirectoryA((dest + "\\sub").c_str());
         CreateDirectoryA(dest.c_str(), nullptr);
         event = CreateEventW(nullptr, TRUE, FALSE, L"setup-request-test-done");
-        download_folder = get_download_folder();
-        DeleteFileA((download_folder + "\\pkg.zip").c_str()); // the demonstration leaves one there
     }
     void TearDown() override {
         CloseHandle(event);
@@ -65,7 +65,6 @@ protected:
             DeleteFileA((dest + file).c_str());
         RemoveDirectoryA((dest + "\\sub").c_str());
         RemoveDirectoryA(dest.c_str());
-        DeleteFileA((download_folder + "\\pkg.zip").c_str());
     }
     // Runs the job for a request body, with the event reset before.
     setup_result run(const std::string& json) {
@@ -87,16 +86,18 @@ protected:
     }
     bool unpacked() { return exists(dest + "\\readme.txt") && exists(dest + "\\sub\\data.bin"); }
 
-    scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, 2};
+    scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, test_timeouts::short_http_seconds};
+    const download_folder_files files{"pkg.zip"};
+    const std::string download_folder = files.folder();
     http_test_server http;
     std::string package;
     std::string dest;
-    std::string download_folder;
     HANDLE event = nullptr;
 };
 
 TEST_F(setup_request, unpacks_the_package_into_dest_and_signals) {
     const std::string before = current_directory();
+    http.expect("/pkg/pkg.zip", http_ok(package));
     EXPECT_EQ(run(request(http.url("/pkg/pkg.zip"), quoted(dest))), setup_result::succeeded);
     EXPECT_TRUE(signalled());
     EXPECT_TRUE(unpacked());
@@ -106,7 +107,10 @@ TEST_F(setup_request, unpacks_the_package_into_dest_and_signals) {
 }
 
 TEST_F(setup_request, a_failed_download_still_signals_and_unpacks_nothing) {
-    http.set_response("/pkg/", http_ok(package));
+    // Each is fetched, then its package name is refused.
+    http.expect("/pkg/", http_ok(package));
+    http.expect("/", not_found);
+    http.expect("/pkg/a?b", not_found);
     const std::string port_only = "http://127.0.0.1:" + std::to_string(http.port());
     for (const std::string& url : {http.url("/pkg/"), port_only, std::string("https://127.0.0.1/pkg.zip"),
                                    http.url("/pkg/a?b")}) {
@@ -119,6 +123,8 @@ TEST_F(setup_request, a_failed_download_still_signals_and_unpacks_nothing) {
 
 TEST_F(setup_request, a_refused_package_name_creates_no_download_folder) {
     const std::string port_only = "http://127.0.0.1:" + std::to_string(http.port());
+    for (const char* path : {"/pkg/", "/..", "/"})
+        http.expect(path, not_found);
     for (const std::string& url : {http.url("/pkg/"), http.url("/.."), port_only}) {
         const download_folder_moved_aside moved(download_folder);
         ASSERT_TRUE(moved.moved());
@@ -130,6 +136,7 @@ TEST_F(setup_request, a_refused_package_name_creates_no_download_folder) {
 
 TEST_F(setup_request, an_unusable_dest_or_package_still_signals) {
     const std::string before = current_directory();
+    http.expect("/pkg/pkg.zip", http_ok(package), http_test_server::exactly(2));
     for (const std::string& unusable : {quoted(dest + "\\missing"), std::string("null")}) {
         EXPECT_EQ(run(request(http.url("/pkg/pkg.zip"), unusable)), setup_result::dest_unusable) << unusable;
         EXPECT_TRUE(signalled()) << unusable;
@@ -138,19 +145,19 @@ TEST_F(setup_request, an_unusable_dest_or_package_still_signals) {
     EXPECT_FALSE(unpacked());
 
     // An error page is saved and "unpacked": it opens as no archive, so nothing is written.
-    http.set_response("/pkg/pkg.zip", "HTTP/1.1 404 Not Found\r\nContent-Length: 13\r\n\r\n<html></html>");
+    http.expect("/pkg/pkg.zip", "HTTP/1.1 404 Not Found\r\nContent-Length: 13\r\n\r\n<html></html>");
     EXPECT_EQ(run(request(http.url("/pkg/pkg.zip"), quoted(dest))), setup_result::succeeded);
     EXPECT_TRUE(signalled());
     EXPECT_FALSE(unpacked());
     EXPECT_EQ(read_file(download_folder + "\\pkg.zip"), "<html></html>");
 }
 
+// No request is expected: a fetch fails the test.
 TEST_F(setup_request, a_member_of_the_wrong_type_ends_the_job_before_anything_happens) {
     auto request = std::make_shared<Json::Value>();
     parse_json("{\"method\":\"setup\",\"url\":5,\"event\":\"setup-request-test-done\"}", *request);
     EXPECT_THROW(handle_setup_request(request), Json::Exception);
     EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    EXPECT_EQ(http.request_count(), 0u);
 }
 
 } // namespace

@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <future>
+#include <optional>
 
-#include "download_folder.h"
+#include "download_folder_files.h"
 #include "engine_settings.h"
 #include "http_test_server.h"
 #include "message_dispatch.h"
 #include "owned_mutex.h"
 #include "proxy_client.h"
+#include "running_update_loop.h"
 #include "scoped_handle.h"
 #include "scoped_setting.h"
 #include "sim_print_service.h"
 #include "test_files.h"
+#include "test_timeouts.h"
 #include "update_service.h"
 
 namespace {
@@ -23,36 +25,30 @@ namespace {
 class verified_installer : public ::testing::Test {
 protected:
     void SetUp() override {
-        installer = get_download_folder() + "\\setup-2.1.exe";
-        remove_installer();
         proxy_client_instance = std::make_shared<proxy_client>(on_proxy_message);
         ASSERT_TRUE(proxy_client_instance->connect(service.port()));
         ASSERT_TRUE(service.accept_connection());
-        loop = std::async(std::launch::async, [this] { updater.run(); });
+        loop.emplace(updater);
     }
     void TearDown() override {
         updater.request_stop(); // the loop ends once a running install has returned
         print_service_running.release();
-        loop.wait();
+        loop.reset();
         proxy_client_instance->close();
-        remove_installer();
-    }
-    void remove_installer() {
-        DeleteFileA((installer + ".args").c_str());
-        DeleteFileA(installer.c_str());
     }
 
     scoped_setting<std::string> publisher{current_settings.expected_publisher, "Print Service Test Publisher"};
     scoped_setting<unsigned> short_minutes{current_settings.minute_milliseconds, 20u};
-    scoped_setting<unsigned> quit_timeout{current_settings.service_quit_timeout_ms, 30000u};
-    scoped_setting<unsigned> ready_timeout{current_settings.new_version_timeout_ms, 20000u};
+    scoped_setting<unsigned> quit_timeout{current_settings.service_quit_timeout_ms, test_timeouts::whole_update_ms};
+    scoped_setting<unsigned> ready_timeout{current_settings.new_version_timeout_ms, test_timeouts::install_step_ms};
     scoped_setting<int> short_timeout{current_settings.http_timeout_seconds, 5};
+    const download_folder_files files{"setup-2.1.exe", "setup-2.1.exe.args"};
+    const std::string installer = files.path("setup-2.1.exe");
     owned_mutex print_service_running{L"SINGLE_INSTANCE"};
     sim_print_service service;
     http_test_server http;
     update_service updater{"1.0"};
-    std::future<void> loop;
-    std::string installer;
+    std::optional<running_update_loop> loop;
 };
 
 // After the quit request, while the install waits for the print service to
@@ -62,21 +58,22 @@ protected:
 TEST_F(verified_installer, a_setup_package_saved_under_its_name_does_not_replace_it) {
     const std::string signed_installer = build_fixture("installers\\signed-expected.exe");
     ASSERT_FALSE(signed_installer.empty());
-    http.set_response("/setup.exe", http_ok(signed_installer));
-    http.set_response("/info.json", http_ok("{\"version\":\"2.1\",\"download\":\"" + http.url("/setup.exe") + "\"}"));
-    http.set_response("/other/setup-2.1.exe", http_ok(build_fixture("installers\\unsigned.exe")));
+    http.expect("/setup.exe", http_ok(signed_installer));
+    http.expect("/info.json", http_ok("{\"version\":\"2.1\",\"download\":\"" + http.url("/setup.exe") + "\"}"));
+    http.expect("/other/setup-2.1.exe", http_ok(build_fixture("installers\\unsigned.exe")));
     updater.configure(http.url("/info.json"), 1); // a timed check, so the receive thread stays free
 
-    ASSERT_TRUE(service.wait_for_frames(1, 20000));
+    ASSERT_TRUE(service.wait_for_frames(1, test_timeouts::install_step_ms));
     ASSERT_EQ(service.frames()[0].type, 3) << "the quit request comes after the signature check";
     const scoped_handle setup_done(CreateEventW(nullptr, TRUE, FALSE, L"verified-installer-test-setup"));
     ASSERT_TRUE(service.send_request("{\"method\":\"setup\",\"url\":\"" + http.url("/other/setup-2.1.exe") +
                                      "\",\"dest\":null,\"event\":\"verified-installer-test-setup\"}"));
-    EXPECT_EQ(WaitForSingleObject(setup_done.get(), 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(WaitForSingleObject(setup_done.get(), test_timeouts::install_step_ms),
+              static_cast<DWORD>(WAIT_OBJECT_0));
 
     updater.request_stop();
     print_service_running.release();
-    EXPECT_EQ(loop.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_TRUE(loop->ended_within(std::chrono::milliseconds(test_timeouts::whole_update_ms)));
     EXPECT_TRUE(read_file(installer) == signed_installer) << "the setup's save must fail";
     EXPECT_FALSE(read_file(installer + ".args").empty()) << "the installer ran";
 }

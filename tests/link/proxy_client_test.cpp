@@ -11,6 +11,7 @@
 #include "loopback_listener.h"
 #include "proxy_client.h"
 #include "sim_print_service.h"
+#include "test_timeouts.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ public:
                 throw std::runtime_error("dispatcher failure");
         };
     }
-    bool wait_for(std::size_t count, int timeout_ms = 10000) {
+    bool wait_for(std::size_t count, int timeout_ms = test_timeouts::soon_ms) {
         std::unique_lock<std::mutex> hold(m_lock);
         return m_changed.wait_for(hold, std::chrono::milliseconds(timeout_ms),
                                   [&] { return m_messages.size() >= count; });

@@ -7,6 +7,7 @@
 
 #include "atl_module.h"
 #include "loading_dialog_run.h"
+#include "test_timeouts.h"
 #include "window_centering.h"
 
 namespace {
@@ -215,7 +216,7 @@ TEST(loading_dialog, two_dialogs_run_at_once_on_two_workers) {
         dialogs[index] = run.dialog->m_hWnd;
         if (++opened == 2)
             SetEvent(bothOpen);
-        WaitForSingleObject(bothOpen, 10000);
+        WaitForSingleObject(bothOpen, test_timeouts::soon_ms);
         run.dialog->SetStatusText(index == 0 ? "install" : "setup");
         shown[index] = window_text(run.dialog->m_progressBar.m_hWnd);
         close_loading_dialog(run);

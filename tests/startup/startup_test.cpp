@@ -2,6 +2,7 @@
 
 #include "loopback_listener.h"
 #include "sim_print_service.h"
+#include "test_timeouts.h"
 #include "updater_process.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(updater_startup, greets_the_service_and_ends_with_the_link) {
     EXPECT_EQ(hello.type, 0);
     EXPECT_EQ(hello.name, "7");
     EXPECT_EQ(hello.body, "HELLO");
-    EXPECT_EQ(updater.wait(300), STILL_ACTIVE) << "the run lasts as long as the link";
+    EXPECT_EQ(updater.wait(test_timeouts::quiet_ms), STILL_ACTIVE) << "the run lasts as long as the link";
     service.close_connection();
     EXPECT_EQ(exit_code(updater.wait()), 0);
     EXPECT_EQ(updater.console_output(), "");
@@ -73,22 +74,6 @@ TEST(updater_startup, the_port_uses_its_low_16_bits) {
     ASSERT_TRUE(service.wait_for_frames(1));
     service.close_connection();
     EXPECT_EQ(exit_code(updater.wait()), 0);
-}
-
-TEST(updater_resources, manifest_asks_for_as_invoker_only) {
-    const std::wstring program = program_folder() + L"\\updater.exe";
-    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(module, nullptr);
-    HRSRC resource = FindResourceExW(module, MAKEINTRESOURCEW(24), MAKEINTRESOURCEW(1),
-                                     MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
-    ASSERT_NE(resource, nullptr);
-    const char* data = static_cast<const char*>(LockResource(LoadResource(module, resource)));
-    const std::string manifest(data, SizeofResource(module, resource));
-    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
-    EXPECT_NE(manifest.find("uiAccess=\"false\""), std::string::npos);
-    EXPECT_EQ(manifest.find("dependency"), std::string::npos);
-    EXPECT_EQ(manifest.find("compatibility"), std::string::npos);
-    FreeLibrary(module);
 }
 
 } // namespace

@@ -1,13 +1,19 @@
 #include "http_test_server.h"
 
+#include <gtest/gtest.h>
+
 #include "loopback_listener.h"
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
 // How often blocked waits look whether the server is ending.
 constexpr long poll_microseconds = 20 * 1000;
+
+// The answer to a request that was not expected.
+const char* const not_found = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
 
 bool send_all(SOCKET socket, const std::string& bytes) {
     std::size_t done = 0;
@@ -32,7 +38,11 @@ std::string request_target(const std::string& request) {
 
 } // namespace
 
-http_test_server::http_test_server() : m_defaultAnswer{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"} {
+void add_test_failure(const std::string& failure) {
+    ADD_FAILURE() << failure;
+}
+
+http_test_server::http_test_server(failure_report report) : m_report(std::move(report)) {
     const loopback_listener listener = open_loopback_listener(SOMAXCONN);
     m_listener = listener.socket;
     m_port = listener.port;
@@ -49,36 +59,36 @@ http_test_server::~http_test_server() {
     for (std::thread& connection : m_connections)
         connection.join();
     closesocket(m_listener);
+    for (const expectation& expected : m_expected) {
+        if (expected.seen < expected.count.at_least) {
+            const bool exact = expected.count.at_least == expected.count.at_most;
+            m_report("expected " + std::string(exact ? "" : "at least ") + std::to_string(expected.count.at_least) +
+                     (expected.count.at_least == 1 ? " request" : " requests") + " for " + expected.path + ", " +
+                     std::to_string(expected.seen) + " came");
+        }
+    }
 }
 
 std::string http_test_server::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-void http_test_server::set_response(const std::string& path, const std::string& bytes) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_answers[path] = answer{bytes};
+void http_test_server::expect(const std::string& path, const std::string& bytes, times count) {
+    add_expectation(path, answer{bytes}, count);
 }
 
-void http_test_server::set_trickled_response(const std::string& path, const std::string& bytes,
-                                             std::size_t piece_bytes, std::chrono::milliseconds pause) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_answers[path] = answer{bytes, piece_bytes, pause};
+void http_test_server::expect_trickled(const std::string& path, const std::string& bytes, std::size_t piece_bytes,
+                                       std::chrono::milliseconds pause, times count) {
+    add_expectation(path, answer{bytes, piece_bytes, pause}, count);
 }
 
-void http_test_server::set_default_response(const std::string& bytes) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_defaultAnswer = answer{bytes};
+void http_test_server::expect_unanswered(const std::string& path, times count) {
+    add_expectation(path, answer{}, count);
 }
 
-void http_test_server::set_unanswered(const std::string& path) {
+void http_test_server::add_expectation(const std::string& path, const answer& reply, times count) {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_answers[path] = answer{};
-}
-
-void http_test_server::set_unanswered_by_default() {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_defaultAnswer = answer{};
+    m_expected.push_back(expectation{path, reply, count});
 }
 
 std::size_t http_test_server::request_count() {
@@ -159,9 +169,19 @@ std::optional<std::string> http_test_server::read_request(SOCKET connection, std
 }
 
 http_test_server::answer http_test_server::answer_for(const std::string& request) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    const auto found = m_answers.find(request_target(request));
-    return found != m_answers.end() ? found->second : m_defaultAnswer;
+    const std::string target = request_target(request);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (expectation& expected : m_expected) {
+            if (expected.path == target && expected.seen < expected.count.at_most) {
+                ++expected.seen;
+                return expected.reply;
+            }
+        }
+    }
+    // Reported before the answer goes out, so the failure is in before the client has its response.
+    m_report("unexpected request: " + request.substr(0, request.find("\r\n")));
+    return answer{not_found};
 }
 
 void http_test_server::send_answer(SOCKET connection, const answer& reply) {

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "test_timeouts.h"
+
 struct received_frame {
     std::int32_t type;
     std::string name;
@@ -31,7 +33,7 @@ public:
     int port() const { return m_port; }
 
     // Waits for the updater's connection; false after the time-out.
-    bool accept_connection(int timeout_ms = 10000);
+    bool accept_connection(int timeout_ms = test_timeouts::soon_ms);
     // Writes the bytes in pieces of the given size (0: all at once).
     bool send_bytes(const std::string& bytes, std::size_t piece = 0);
     bool send_request(const std::string& json) { return send_bytes(service_frame(2, json)); }
@@ -40,11 +42,11 @@ public:
     void close_listener();
 
     // Waits until at least count frames have arrived; false after the time-out.
-    bool wait_for_frames(std::size_t count, int timeout_ms = 10000);
+    bool wait_for_frames(std::size_t count, int timeout_ms = test_timeouts::soon_ms);
     std::vector<received_frame> frames();
     // Whether the updater has closed its end.
     bool peer_closed();
-    bool wait_for_peer_close(int timeout_ms = 10000);
+    bool wait_for_peer_close(int timeout_ms = test_timeouts::soon_ms);
 
 private:
     void reader();

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "test_timeouts.h"
+
 std::wstring program_folder();
 
 class child_process {
@@ -20,7 +22,7 @@ public:
     // True once the program has ended; false after the time-out.
     bool wait_for_end(DWORD timeout_ms);
     // The exit code, or STILL_ACTIVE when the time-out passed first.
-    DWORD wait(DWORD timeout_ms = 15000);
+    DWORD wait(DWORD timeout_ms = test_timeouts::program_end_ms);
     // Everything written to standard output and standard error so far.
     const std::string& console_output();
 

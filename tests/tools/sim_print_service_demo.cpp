@@ -2,8 +2,10 @@
 // updater_test.exe, configures its update check with a check at once that finds a
 // new version, lets it hand over to a signed stand-in installer, sends a
 // setup request, and prints every frame exchanged and the exit code.
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <windows.h>
 
@@ -13,6 +15,9 @@
 #include "updater_process.h"
 
 namespace {
+
+// How long the demonstration waits for each step, on a slow machine too.
+constexpr int step_timeout_ms = 60000;
 
 std::string printable(const std::string& bytes) {
     std::string out;
@@ -31,11 +36,11 @@ std::string printable(const std::string& bytes) {
 
 class demo {
 public:
-    demo() {
-        m_http.set_response("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
-        m_http.set_response("/info.json", http_ok("{\"version\":\"2.0.0\",\"download\":\"" +
+    explicit demo(http_test_server::failure_report report) : m_http(std::move(report)) {
+        m_http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+        m_http.expect("/info.json", http_ok("{\"version\":\"2.0.0\",\"download\":\"" +
                                                       m_http.url("/setup.exe") + "\"}"));
-        m_http.set_response("/packages/pkg.zip", http_ok(build_fixture("packages\\pkg.zip")));
+        m_http.expect("/packages/pkg.zip", http_ok(build_fixture("packages\\pkg.zip")));
     }
 
     int run() {
@@ -70,7 +75,7 @@ private:
     }
 
     void wait_and_print(std::size_t more) {
-        m_service.wait_for_frames(m_shown + more, 60000);
+        m_service.wait_for_frames(m_shown + more, step_timeout_ms);
         const std::vector<received_frame> frames = m_service.frames();
         for (; m_shown < frames.size(); ++m_shown)
             std::printf("updater -> service: type %d, name \"%s\", body \"%s\"\n", frames[m_shown].type,
@@ -88,7 +93,7 @@ private:
             dest_json += c == '\\' ? std::string("\\\\") : std::string(1, c);
         request("{\"method\":\"setup\",\"url\":\"" + m_http.url("/packages/pkg.zip") + "\",\"dest\":\"" + dest_json +
                 "\",\"event\":\"updater-demo-setup-done\",\"product\":\"Demo\"}");
-        const bool signalled = WaitForSingleObject(done, 60000) == WAIT_OBJECT_0;
+        const bool signalled = WaitForSingleObject(done, step_timeout_ms) == WAIT_OBJECT_0;
         CloseHandle(done);
         const bool unpacked = GetFileAttributesA((dest + "\\sub\\data.bin").c_str()) != INVALID_FILE_ATTRIBUTES;
         std::printf("setup event %s; package %s into %s\n", signalled ? "signalled" : "NOT signalled",
@@ -103,5 +108,16 @@ private:
 } // namespace
 
 int main() {
-    return demo().run();
+    // The package server's expectations: a request it did not expect, or one
+    // that never came, is printed and fails the demonstration.
+    std::atomic<bool> server_failed{false};
+    int code = 0;
+    {
+        demo shown([&](const std::string& failure) {
+            std::printf("package server: %s\n", failure.c_str());
+            server_failed = true;
+        });
+        code = shown.run();
+    }
+    return server_failed ? 1 : code;
 }

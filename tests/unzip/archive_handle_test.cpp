@@ -10,12 +10,12 @@ namespace {
 
 constexpr std::int32_t code(zip_result result) { return static_cast<std::int32_t>(result); }
 
-TEST(UnzipArchiveHandle, TestsRunInCodePage936)
+TEST(unzip_archive_handle, tests_run_in_code_page_936)
 {
     EXPECT_EQ(GetACP(), 936u);
 }
 
-TEST(UnzipArchiveHandle, OpensListsAndCloses)
+TEST(unzip_archive_handle, opens_lists_and_closes)
 {
     temp_folder root;
     current_directory_guard in_root(root.path());
@@ -29,7 +29,7 @@ TEST(UnzipArchiveHandle, OpensListsAndCloses)
     EXPECT_EQ(zip_last_error, 0);
 }
 
-TEST(UnzipArchiveHandle, MissingArchiveGivesNoHandleAndNothingToExtract)
+TEST(unzip_archive_handle, missing_archive_gives_no_handle_and_nothing_to_extract)
 {
     temp_folder root;
     current_directory_guard in_root(root.path());
@@ -47,7 +47,7 @@ TEST(UnzipArchiveHandle, MissingArchiveGivesNoHandleAndNothingToExtract)
     EXPECT_EQ(zip_last_error, code(zip_result::bad_argument));
 }
 
-TEST(UnzipArchiveHandle, TextFileIsRefusedAndLeftClosed)
+TEST(unzip_archive_handle, text_file_is_refused_and_left_closed)
 {
     temp_folder root;
     current_directory_guard in_root(root.path());
@@ -58,7 +58,7 @@ TEST(UnzipArchiveHandle, TextFileIsRefusedAndLeftClosed)
     EXPECT_TRUE(DeleteFileW(text.c_str())) << GetLastError();
 }
 
-TEST(UnzipArchiveHandle, ArchiveWithoutEntriesHasCountZero)
+TEST(unzip_archive_handle, archive_without_entries_has_count_zero)
 {
     temp_folder root;
     current_directory_guard in_root(root.path());
@@ -77,7 +77,7 @@ TEST(UnzipArchiveHandle, ArchiveWithoutEntriesHasCountZero)
     EXPECT_EQ(close_zip_archive(handle), zip_result::ok);
 }
 
-TEST(UnzipArchiveHandle, HandleOfAnotherKindIsRefusedByEveryCall)
+TEST(unzip_archive_handle, handle_of_another_kind_is_refused_by_every_call)
 {
     zip_reader reader;
     zip_handle foreign{2, &reader};
@@ -93,7 +93,7 @@ TEST(UnzipArchiveHandle, HandleOfAnotherKindIsRefusedByEveryCall)
     EXPECT_EQ(foreign.reader, &reader);
 }
 
-TEST(UnzipArchiveHandle, SecondOpenOfAReaderKeepsItsArchiveAndRoot)
+TEST(unzip_archive_handle, second_open_of_a_reader_keeps_its_archive_and_root)
 {
     temp_folder first;
     temp_folder second;
@@ -112,7 +112,7 @@ TEST(UnzipArchiveHandle, SecondOpenOfAReaderKeepsItsArchiveAndRoot)
     EXPECT_EQ(reader.close(), zip_result::ok);
 }
 
-TEST(UnzipArchiveHandle, RootIsTheCurrentDirectoryWithASeparator)
+TEST(unzip_archive_handle, root_is_the_current_directory_with_a_separator)
 {
     temp_folder folder;
     const std::wstring without_separator = folder.path().substr(0, folder.path().size() - 1);
@@ -129,7 +129,7 @@ TEST(UnzipArchiveHandle, RootIsTheCurrentDirectoryWithASeparator)
     EXPECT_EQ(std::wstring(at_drive.extraction_root()), L"C:\\");
 }
 
-TEST(UnzipArchiveHandle, ArchiveIsSharedForReadingOnly)
+TEST(unzip_archive_handle, archive_is_shared_for_reading_only)
 {
     temp_folder root;
     current_directory_guard in_root(root.path());

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(UnzipDeviceNames, DevicesInAnyCaseWithOrWithoutAnExtension)
+TEST(unzip_device_names, devices_in_any_case_with_or_without_an_extension)
 {
     for (const wchar_t* device :
          {L"CON", L"con", L"Con", L"PRN", L"AUX", L"NUL", L"CONIN$", L"conout$", L"COM1", L"com9", L"COM0", L"LPT1",

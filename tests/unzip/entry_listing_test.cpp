@@ -43,7 +43,7 @@ public:
     zip_handle* handle = nullptr;
 };
 
-TEST(UnzipEntryListing, CountRequestClearsTheRestOfTheEntry)
+TEST(unzip_entry_listing, count_request_clears_the_rest_of_the_entry)
 {
     open_archive archive(L"names.zip");
     zip_entry entry;
@@ -56,7 +56,7 @@ TEST(UnzipEntryListing, CountRequestClearsTheRestOfTheEntry)
     EXPECT_EQ(entry.compressed_size | entry.uncompressed_size, 0u);
 }
 
-TEST(UnzipEntryListing, IndicesOutOfRangeLeaveTheEntryAlone)
+TEST(unzip_entry_listing, indices_out_of_range_leave_the_entry_alone)
 {
     open_archive archive(L"names.zip");
     for (std::int32_t index : {-2, archive.count(), 1000}) {
@@ -68,7 +68,7 @@ TEST(UnzipEntryListing, IndicesOutOfRangeLeaveTheEntryAlone)
     }
 }
 
-TEST(UnzipEntryListing, NamesAreDecodedAndSanitised)
+TEST(unzip_entry_listing, names_are_decoded_and_sanitised)
 {
     struct name_case {
         std::string raw;
@@ -101,7 +101,7 @@ TEST(UnzipEntryListing, NamesAreDecodedAndSanitised)
     }
 }
 
-TEST(UnzipEntryListing, EntriesCanBeVisitedInAnyOrder)
+TEST(unzip_entry_listing, entries_can_be_visited_in_any_order)
 {
     open_archive archive(L"names.zip");
     const std::string long_path = std::string(120, 'f') + "/" + std::string(120, 'g');
@@ -113,7 +113,7 @@ TEST(UnzipEntryListing, EntriesCanBeVisitedInAnyOrder)
     EXPECT_STREQ(archive.get(long_path).name, std::wstring(long_path.begin(), long_path.end()).c_str());
 }
 
-TEST(UnzipEntryListing, AttributesComeFromTheHostSystem)
+TEST(unzip_entry_listing, attributes_come_from_the_host_system)
 {
     struct attributes_case {
         const char* name;
@@ -128,7 +128,7 @@ TEST(UnzipEntryListing, AttributesComeFromTheHostSystem)
         EXPECT_EQ(archive.get(c.name).attributes, c.attributes) << c.name;
 }
 
-TEST(UnzipEntryListing, SizesComeFromTheCentralRecord)
+TEST(unzip_entry_listing, sizes_come_from_the_central_record)
 {
     open_archive archive(L"content.zip");
     const zip_entry deflated = archive.get("deflated.bin");
@@ -140,7 +140,7 @@ TEST(UnzipEntryListing, SizesComeFromTheCentralRecord)
     EXPECT_EQ(stored.compressed_size, 1400u);
 }
 
-TEST(UnzipEntryListing, TimesFromDosFieldsAndUtBlocks)
+TEST(unzip_entry_listing, times_from_dos_fields_and_ut_blocks)
 {
     const std::uint64_t dos = dos_ticks_utc(0x4A21, 0x5BC0);
     struct times_case {
@@ -166,7 +166,7 @@ TEST(UnzipEntryListing, TimesFromDosFieldsAndUtBlocks)
     }
 }
 
-TEST(UnzipEntryListing, UnreadableCentralRecordIsCorrupt)
+TEST(unzip_entry_listing, unreadable_central_record_is_corrupt)
 {
     open_archive archive(L"broken.zip");
     EXPECT_STREQ(archive.get("first.txt").name, L"first.txt");
@@ -182,7 +182,7 @@ TEST(UnzipEntryListing, UnreadableCentralRecordIsCorrupt)
     EXPECT_FALSE(path_exists(archive.root.path() + L"third.txt"));
 }
 
-TEST(UnzipEntryListing, ClaimedCountIsBoundByWhatTheFileCanHold)
+TEST(unzip_entry_listing, claimed_count_is_bound_by_what_the_file_can_hold)
 {
     // The end record claims 60000 entries in a file of about a hundred bytes.
     open_archive archive(L"overclaimed.zip");
@@ -195,7 +195,7 @@ TEST(UnzipEntryListing, ClaimedCountIsBoundByWhatTheFileCanHold)
         EXPECT_EQ(get_zip_entry(archive.handle, i, &entry), zip_result::corrupt_archive) << i;
 }
 
-TEST(UnzipEntryListing, LocalHeaderMustAgreeWithTheCentralRecord)
+TEST(unzip_entry_listing, local_header_must_agree_with_the_central_record)
 {
     struct local_case {
         const char* name;

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(UnzipEntryMetadata, AttributesFollowTheHostSystem)
+TEST(unzip_entry_metadata, attributes_follow_the_host_system)
 {
     struct attribute_case {
         std::uint8_t host;
@@ -32,7 +32,7 @@ TEST(UnzipEntryMetadata, AttributesFollowTheHostSystem)
         EXPECT_EQ(entry_attributes(c.host, c.external), c.attributes) << int(c.host) << " " << c.external;
 }
 
-TEST(UnzipEntryMetadata, ExistingFilesThatCannotBeReplaced)
+TEST(unzip_entry_metadata, existing_files_that_cannot_be_replaced)
 {
     EXPECT_TRUE(existing_file_blocks_replacement(0x21, 0x21));    // read-only
     EXPECT_TRUE(existing_file_blocks_replacement(0x01, 0x01));
@@ -44,7 +44,7 @@ TEST(UnzipEntryMetadata, ExistingFilesThatCannotBeReplaced)
     EXPECT_FALSE(existing_file_blocks_replacement(0x80, 0x21));   // normal file, read-only entry
 }
 
-TEST(UnzipEntryMetadata, DosDateAndTimeDecodeFieldByField)
+TEST(unzip_entry_metadata, dos_date_and_time_decode_field_by_field)
 {
     const dos_datetime known = decode_dos_datetime(0x4A21, 0x5BC0);
     EXPECT_EQ(known.year, 2017);
@@ -63,7 +63,7 @@ TEST(UnzipEntryMetadata, DosDateAndTimeDecodeFieldByField)
     EXPECT_EQ(highest.second, 62);
 }
 
-TEST(UnzipEntryMetadata, InvalidDosValuesAreRefused)
+TEST(unzip_entry_metadata, invalid_dos_values_are_refused)
 {
     FILETIME local{};
     EXPECT_TRUE(dos_datetime_to_filetime(0x4A21, 0x5BC0, local));
@@ -93,7 +93,7 @@ extended_timestamp search(const std::vector<unsigned char>& field)
     return find_extended_timestamp(field.data(), field.size());
 }
 
-TEST(UnzipEntryMetadata, UtBlockWithWriteTimeZero)
+TEST(unzip_entry_metadata, ut_block_with_write_time_zero)
 {
     const extended_timestamp found = search(bytes({'U', 'T', 5, 0, 1, 0, 0, 0, 0}));
     ASSERT_TRUE(found.write_time);
@@ -103,7 +103,7 @@ TEST(UnzipEntryMetadata, UtBlockWithWriteTimeZero)
     EXPECT_EQ(unix_seconds_to_filetime_ticks(0), 116444736000000000ull);
 }
 
-TEST(UnzipEntryMetadata, UtBlockAfterA300ByteBlockIsFound)
+TEST(unzip_entry_metadata, ut_block_after_a_300_byte_block_is_found)
 {
     std::vector<unsigned char> field = bytes({0x99, 0x99, 300 & 0xFF, 300 >> 8});
     field.resize(304, 0);
@@ -114,7 +114,7 @@ TEST(UnzipEntryMetadata, UtBlockAfterA300ByteBlockIsFound)
     EXPECT_EQ(found.create_time, -1);
 }
 
-TEST(UnzipEntryMetadata, UtSearchStaysInsideTheField)
+TEST(unzip_entry_metadata, ut_search_stays_inside_the_field)
 {
     // Four bytes or fewer: not searched, even when they spell a tag.
     EXPECT_FALSE(search(bytes({'U', 'T', 0, 0})).write_time);
@@ -133,7 +133,7 @@ TEST(UnzipEntryMetadata, UtSearchStaysInsideTheField)
     EXPECT_FALSE(search(bytes({0x99, 0x99, 0xFF, 0xFF, 'U', 'T', 5, 0, 1, 0, 0, 0, 0})).write_time);
 }
 
-TEST(UnzipEntryMetadata, ExtractionRootEndsInASeparator)
+TEST(unzip_entry_metadata, extraction_root_ends_in_a_separator)
 {
     EXPECT_EQ(extraction_root_from(L"C:\\pkg"), L"C:\\pkg\\");
     EXPECT_EQ(extraction_root_from(L"C:\\"), L"C:\\");
@@ -144,7 +144,7 @@ TEST(UnzipEntryMetadata, ExtractionRootEndsInASeparator)
     EXPECT_EQ(extraction_root_from(std::wstring(258, L'a') + L"\\").size(), 259u);
 }
 
-TEST(UnzipEntryMetadata, NamesSplitAfterTheirLastSeparator)
+TEST(unzip_entry_metadata, names_split_after_their_last_separator)
 {
     const split_name nested = split_entry_name(L"a/b\\c.txt");
     EXPECT_EQ(nested.directory, L"a/b\\");
@@ -157,7 +157,7 @@ TEST(UnzipEntryMetadata, NamesSplitAfterTheirLastSeparator)
     EXPECT_EQ(folder.file, L"");
 }
 
-TEST(UnzipEntryMetadata, ContainmentIsByWholeRootPrefix)
+TEST(unzip_entry_metadata, containment_is_by_whole_root_prefix)
 {
     EXPECT_TRUE(path_within_root(L"C:\\pkg\\", L"C:\\pkg\\"));
     EXPECT_TRUE(path_within_root(L"C:\\pkg\\", L"C:\\pkg\\a\\b"));
@@ -167,7 +167,7 @@ TEST(UnzipEntryMetadata, ContainmentIsByWholeRootPrefix)
     EXPECT_FALSE(path_within_root(L"C:\\pkg", L"C:\\pkg\\a"));
 }
 
-TEST(UnzipEntryMetadata, ResolvedPathWithAParentComponentIsOutside)
+TEST(unzip_entry_metadata, resolved_path_with_a_parent_component_is_outside)
 {
     // Wine resolves some names with runs of dots to such paths; the prefix
     // alone would let them through.

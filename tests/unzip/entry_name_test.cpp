@@ -24,7 +24,7 @@ const decode_case decode_cases[] = {
     {"", L""},
 };
 
-TEST(UnzipEntryName, DecodesUtf8WithOneReplacementPerBadSubsequence)
+TEST(unzip_entry_name, decodes_utf8_with_one_replacement_per_bad_subsequence)
 {
     for (const decode_case& c : decode_cases)
         EXPECT_EQ(decode_utf8_name(c.raw), c.decoded) << c.raw;
@@ -35,7 +35,7 @@ struct sanitise_case {
     const wchar_t* safe;
 };
 
-TEST(UnzipEntryName, SanitisingKeepsEveryNameBelowTheRoot)
+TEST(unzip_entry_name, sanitising_keeps_every_name_below_the_root)
 {
     const sanitise_case cases[] = {
         {L"C:\\x\\y.txt", L"x\\y.txt"},

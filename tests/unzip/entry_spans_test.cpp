@@ -11,7 +11,7 @@ struct spans_case {
     std::vector<bool> overlapping;
 };
 
-TEST(UnzipEntrySpans, OverlapsWithEntriesOrTheDirectoryAreFlagged)
+TEST(unzip_entry_spans, overlaps_with_entries_or_the_directory_are_flagged)
 {
     const byte_span directory{1000, 1100};
     const spans_case cases[] = {

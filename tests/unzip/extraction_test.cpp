@@ -48,14 +48,14 @@ public:
     zip_handle* handle = nullptr;
 };
 
-class UnzipExtraction : public ::testing::Test {
+class unzip_extraction : public ::testing::Test {
 protected:
     temp_folder folder;
     extraction content{L"content.zip", folder.path()};
     std::wstring out(const wchar_t* name) const { return folder.path() + name; }
 };
 
-TEST_F(UnzipExtraction, StoredAndDeflatedEntriesByteForByte)
+TEST_F(unzip_extraction, stored_and_deflated_entries_byte_for_byte)
 {
     ASSERT_EQ(content.extract("stored.txt"), zip_result::ok);
     EXPECT_EQ(read_whole_file(out(L"stored.txt")), expected_content(L"stored.txt"));
@@ -67,7 +67,7 @@ TEST_F(UnzipExtraction, StoredAndDeflatedEntriesByteForByte)
     EXPECT_EQ(ticks_of(file_write_time(out(L"deflated.bin"))), dos_ticks_utc(0x4A21, 0x5BC0));
 }
 
-TEST_F(UnzipExtraction, EmptyEntriesGiveOkWithTheirTimes)
+TEST_F(unzip_extraction, empty_entries_give_ok_with_their_times)
 {
     EXPECT_EQ(content.extract("empty.txt"), zip_result::ok);
     EXPECT_EQ(read_whole_file(out(L"empty.txt")), "");
@@ -78,7 +78,7 @@ TEST_F(UnzipExtraction, EmptyEntriesGiveOkWithTheirTimes)
     EXPECT_EQ(ticks_of(file_write_time(out(L"empty-deflated.txt"))), dos_ticks_utc(0x4A21, 0x5BC0));
 }
 
-TEST_F(UnzipExtraction, DamagedStreamKeepsTheBytesInflatedBeforeTheDamage)
+TEST_F(unzip_extraction, damaged_stream_keeps_the_bytes_inflated_before_the_damage)
 {
     EXPECT_EQ(content.extract("damaged.bin"), zip_result::inflate_failed);
     const std::string kept = read_whole_file(out(L"damaged.bin"));
@@ -88,7 +88,7 @@ TEST_F(UnzipExtraction, DamagedStreamKeepsTheBytesInflatedBeforeTheDamage)
     EXPECT_TRUE(intact.compare(0, kept.size(), kept) == 0);
 }
 
-TEST_F(UnzipExtraction, StreamEndingEarlyFails)
+TEST_F(unzip_extraction, stream_ending_early_fails)
 {
     EXPECT_EQ(content.extract("truncated.bin"), zip_result::inflate_failed);
     const std::string kept = read_whole_file(out(L"truncated.bin"));
@@ -96,7 +96,7 @@ TEST_F(UnzipExtraction, StreamEndingEarlyFails)
     EXPECT_TRUE(expected_content(L"deflated.bin").compare(0, kept.size(), kept) == 0);
 }
 
-TEST_F(UnzipExtraction, DeflateStreamEndingBeforeTheDeclaredSizeEndsTheData)
+TEST_F(unzip_extraction, deflate_stream_ending_before_the_declared_size_ends_the_data)
 {
     // The CRC of what the stream gave then decides.
     const std::string whole = expected_content(L"short-stream.bin");
@@ -114,7 +114,7 @@ TEST_F(UnzipExtraction, DeflateStreamEndingBeforeTheDeclaredSizeEndsTheData)
     EXPECT_NE(ticks_of(file_write_time(out(L"short-stream-crc.bin"))), unix_ticks(1300000000));
 }
 
-TEST_F(UnzipExtraction, CrcMismatchIsReportedAndTheFileStays)
+TEST_F(unzip_extraction, crc_mismatch_is_reported_and_the_file_stays)
 {
     EXPECT_EQ(content.extract("crc.txt"), zip_result::corrupt_archive);
     EXPECT_EQ(zip_last_error, static_cast<std::int32_t>(zip_result::corrupt_archive));
@@ -122,14 +122,14 @@ TEST_F(UnzipExtraction, CrcMismatchIsReportedAndTheFileStays)
     EXPECT_NE(ticks_of(file_write_time(out(L"crc.txt"))), dos_ticks_utc(0x4A21, 0x5BC0));
 }
 
-TEST_F(UnzipExtraction, EncryptedEntryLeavesAnEmptyFile)
+TEST_F(unzip_extraction, encrypted_entry_leaves_an_empty_file)
 {
     EXPECT_EQ(content.extract("secret.txt"), zip_result::bad_password);
     EXPECT_TRUE(path_exists(out(L"secret.txt")));
     EXPECT_EQ(read_whole_file(out(L"secret.txt")), "");
 }
 
-TEST_F(UnzipExtraction, ReadOnlyFileFromAnEarlierExtractionStays)
+TEST_F(unzip_extraction, read_only_file_from_an_earlier_extraction_stays)
 {
     ASSERT_EQ(content.extract("readonly.txt"), zip_result::ok);
     EXPECT_EQ(attributes_of(out(L"readonly.txt")),
@@ -138,7 +138,7 @@ TEST_F(UnzipExtraction, ReadOnlyFileFromAnEarlierExtractionStays)
     EXPECT_EQ(read_whole_file(out(L"readonly.txt")), "first");
 }
 
-TEST_F(UnzipExtraction, DirectoriesAreMadeFromTheTopDown)
+TEST_F(unzip_extraction, directories_are_made_from_the_top_down)
 {
     EXPECT_EQ(content.extract("nested/dir/"), zip_result::ok);
     EXPECT_NE(attributes_of(out(L"nested\\dir")) & FILE_ATTRIBUTE_DIRECTORY, 0u);
@@ -148,20 +148,20 @@ TEST_F(UnzipExtraction, DirectoriesAreMadeFromTheTopDown)
     EXPECT_EQ(read_whole_file(out(L"made\\by\\parent\\file.txt")), "parents made on the way");
 }
 
-TEST_F(UnzipExtraction, NameEndingInASeparatorWithoutTheDirectoryAttribute)
+TEST_F(unzip_extraction, name_ending_in_a_separator_without_the_directory_attribute)
 {
     EXPECT_EQ(content.extract("not-a-dir/"), zip_result::cannot_open);
     EXPECT_NE(attributes_of(out(L"not-a-dir")) & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
 
-TEST_F(UnzipExtraction, IndicesOutOfRangeCreateNothing)
+TEST_F(unzip_extraction, indices_out_of_range_create_nothing)
 {
     for (std::int32_t index : {-2, -1, fixture_entry_count(L"content.zip")})
         EXPECT_EQ(extract_zip_entry(content.handle, index, L"stored.txt"), zip_result::bad_argument) << index;
     EXPECT_TRUE(list_tree(folder.path()).empty());
 }
 
-TEST_F(UnzipExtraction, CallersNameCannotLeaveTheRoot)
+TEST_F(unzip_extraction, callers_name_cannot_leave_the_root)
 {
     const std::int32_t file = content.index_of("stored.txt");
     const std::int32_t directory = content.index_of("nested/dir/");
@@ -174,7 +174,7 @@ TEST_F(UnzipExtraction, CallersNameCannotLeaveTheRoot)
     EXPECT_FALSE(path_exists(parent + L"outside-dir"));
 }
 
-TEST_F(UnzipExtraction, DeviceNamesAreNeitherFilesNorDirectories)
+TEST_F(unzip_extraction, device_names_are_neither_files_nor_directories)
 {
     const std::int32_t file = content.index_of("stored.txt");
     const std::int32_t directory = content.index_of("nested/dir/");
@@ -186,7 +186,7 @@ TEST_F(UnzipExtraction, DeviceNamesAreNeitherFilesNorDirectories)
     EXPECT_TRUE(list_tree(folder.path()).empty());
 }
 
-TEST(UnzipExtractionRoot, InvalidDosDateLeavesTheTimesOfTheWriting)
+TEST(unzip_extraction_root, invalid_dos_date_leaves_the_times_of_the_writing)
 {
     temp_folder folder;
     extraction times(L"times.zip", folder.path());
@@ -201,7 +201,7 @@ TEST(UnzipExtractionRoot, InvalidDosDateLeavesTheTimesOfTheWriting)
     EXPECT_EQ(ticks_of(file_write_time(folder.path() + L"bad-date-with-ut.txt")), unix_ticks(1000000000));
 }
 
-TEST(UnzipExtractionRoot, RootIsTakenAtOpeningAndRemadeWhenMissing)
+TEST(unzip_extraction_root, root_is_taken_at_opening_and_remade_when_missing)
 {
     temp_folder folder;
     const std::wstring root = folder.path() + L"root\\";
@@ -215,7 +215,7 @@ TEST(UnzipExtractionRoot, RootIsTakenAtOpeningAndRemadeWhenMissing)
     EXPECT_FALSE(path_exists(folder.path() + L"stored.txt"));
 }
 
-TEST(UnzipExtractionRoot, HostileNamesWriteNothingOutsideTheRoot)
+TEST(unzip_extraction_root, hostile_names_write_nothing_outside_the_root)
 {
     temp_folder folder;
     // Deep enough that every climb in the fixture's names would stay inside
@@ -268,7 +268,7 @@ TEST(UnzipExtractionRoot, HostileNamesWriteNothingOutsideTheRoot)
     EXPECT_FALSE(path_exists(L"C:\\x\\y.txt"));
 }
 
-TEST(UnzipOverlappingEntries, EntriesThatShareBytesAreRefusedAndWriteNothing)
+TEST(unzip_overlapping_entries, entries_that_share_bytes_are_refused_and_write_nothing)
 {
     struct overlap_case {
         const wchar_t* archive;
@@ -301,7 +301,7 @@ TEST(UnzipOverlappingEntries, EntriesThatShareBytesAreRefusedAndWriteNothing)
     }
 }
 
-TEST(UnzipOverlappingEntries, StubsAndDataDescriptorsAreNoOverlap)
+TEST(unzip_overlapping_entries, stubs_and_data_descriptors_are_no_overlap)
 {
     temp_folder folder;
     {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sim_print_service.h"
+#include "test_timeouts.h"
 #include "updater_process.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST(session_end, the_service_is_told_and_the_updater_goes_on) {
     EXPECT_EQ(notice.body, "");
     EXPECT_FALSE(IsWindow(window));
 
-    EXPECT_EQ(updater.wait(300), STILL_ACTIVE) << "the run goes on until the link ends";
+    EXPECT_EQ(updater.wait(test_timeouts::quiet_ms), STILL_ACTIVE) << "the run goes on until the link ends";
     EXPECT_EQ(service.frames().size(), 2u);
     service.close_connection();
     EXPECT_EQ(static_cast<int>(updater.wait()), 0);

@@ -1,44 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <future>
 #include <thread>
 
+#include "running_update_loop.h"
+#include "test_timeouts.h"
 #include "update_service.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Runs the service's loop on a thread of its own, as the main thread would.
-class running_loop {
-public:
-    explicit running_loop(update_service& service) : m_service(service) {
-        std::promise<DWORD> id;
-        m_threadId = id.get_future();
-        m_done = std::async(std::launch::async, [this, &id] {
-            id.set_value(GetCurrentThreadId());
-            m_service.run();
-        });
-        m_thread = m_threadId.get();
-    }
-    ~running_loop() { stop(); }
-    DWORD thread() const { return m_thread; }
-    bool ended_within(std::chrono::milliseconds limit) {
-        return m_done.wait_for(limit) == std::future_status::ready;
-    }
-    void stop() {
-        m_service.request_stop();
-        if (m_done.valid())
-            m_done.wait();
-    }
-
-private:
-    update_service& m_service;
-    std::future<DWORD> m_threadId;
-    DWORD m_thread = 0;
-    std::future<void> m_done;
-};
 
 TEST(update_loop, a_stop_set_before_run_returns_at_once) {
     update_service service("1.0");
@@ -50,10 +21,10 @@ TEST(update_loop, a_stop_set_before_run_returns_at_once) {
 
 TEST(update_loop, wm_quit_does_not_end_the_loop) {
     update_service service("1.0");
-    running_loop loop(service);
+    running_update_loop loop(service);
     std::this_thread::sleep_for(100ms); // the window gives the thread its queue
-    ASSERT_TRUE(PostThreadMessageW(loop.thread(), WM_QUIT, 0, 0));
-    EXPECT_FALSE(loop.ended_within(300ms));
+    ASSERT_TRUE(PostThreadMessageW(loop.thread_id(), WM_QUIT, 0, 0));
+    EXPECT_FALSE(loop.ended_within(std::chrono::milliseconds(test_timeouts::quiet_ms)));
     loop.stop();
     EXPECT_TRUE(loop.ended_within(5s));
 }
@@ -61,10 +32,10 @@ TEST(update_loop, wm_quit_does_not_end_the_loop) {
 TEST(update_loop, a_stop_ends_the_loop_without_a_wake_event_and_without_spinning) {
     update_service service("1.0");
     service.wake_event.reset();
-    running_loop loop(service);
+    running_update_loop loop(service);
     std::this_thread::sleep_for(1500ms);
     FILETIME created, exited, kernel, user;
-    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, loop.thread());
+    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, loop.thread_id());
     ASSERT_TRUE(GetThreadTimes(thread, &created, &exited, &kernel, &user));
     CloseHandle(thread);
     const unsigned long long busy_100ns =

@@ -1,0 +1,34 @@
+// The real download folder, in the Wine prefix's profile directory, which the
+// install and setup tests share.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "download_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::wstring widen(const std::string& text, UINT code_page) {
+    const int length = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::vector<wchar_t> wide(static_cast<std::size_t>(length));
+    MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return std::wstring(wide.begin(), wide.end());
+}
+
+} // namespace
+
+TEST(download_folder, the_real_one_lies_in_the_profile_directory) {
+    // The folder stays afterwards, as the updater leaves it: removing it could
+    // pull it away from another test that has just been given its path.
+    const std::string profile = user_profile_directory();
+    ASSERT_FALSE(profile.empty());
+    EXPECT_EQ(get_download_folder(), profile + "\\qlm");
+    EXPECT_TRUE(fs::is_directory(fs::path(widen(profile, CP_ACP)) / L"qlm"));
+    EXPECT_EQ(get_download_folder(), profile + "\\qlm");
+}
