@@ -28,7 +28,7 @@ std::string narrow(const std::wstring& text, UINT code_page, DWORD flags, BOOL* 
     return std::string(narrowed.begin(), narrowed.end());
 }
 
-} // namespace
+}  // namespace
 
 std::string narrow_wide(const std::wstring& text, UINT code_page) {
     return narrow(text, code_page, 0, nullptr);

@@ -9,13 +9,15 @@
 class CMessageMap {
 public:
     // True when the message was handled; its answer is then in `result`.
-    virtual BOOL ProcessWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                      LRESULT& result, DWORD msgMapId = 0) = 0;
+    virtual BOOL ProcessWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                      DWORD msgMapId = 0) = 0;
 
 protected:
     ~CMessageMap() = default;
 };
 
+// The macros open and close blocks that the formatter cannot see.
+// clang-format off
 #define BEGIN_MSG_MAP(theClass)                                                               \
 public:                                                                                       \
     BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam,             \
@@ -45,3 +47,4 @@ public:                                                                         
         }                                                                                     \
         return FALSE;                                                                         \
     }
+// clang-format on

@@ -47,8 +47,8 @@ BOOL CWindowImplBase::SubclassWindow(HWND hWnd) {
     if (m_hWnd || !::IsWindow(hWnd))
         return FALSE;
     link_window_object(hWnd, this);
-    const auto previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetWindowProc())));
+    const auto previous =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetWindowProc())));
     if (!previous) {
         unlink_window_object(hWnd);
         return FALSE;

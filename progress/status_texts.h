@@ -4,6 +4,8 @@
 
 namespace status_text {
 
+// One text a line, each beside what it says.
+// clang-format off
 constexpr const char starting_update[] = "\xBF\xAA\xCA\xBC\xB8\xFC\xD0\xC2..."; // 开始更新...
 constexpr const char downloading_update[] = "\xD5\xFD\xD4\xDA\xCF\xC2\xD4\xD8\xB8\xFC\xD0\xC2\xB0\xFC ..."; // 正在下载更新包 ...
 constexpr const char update_download_failed[] = "\xCF\xC2\xD4\xD8\xB8\xFC\xD0\xC2\xB0\xFC\xCA\xA7\xB0\xDC ..."; // 下载更新包失败 ...
@@ -13,5 +15,6 @@ constexpr const char waiting_for_new_version[] = "\xB5\xC8\xB4\xFD\xD0\xC2\xB0\x
 constexpr const char update_succeeded[] = "\xB8\xFC\xD0\xC2\xB3\xC9\xB9\xA6 ."; // 更新成功 .
 constexpr const char installing_prefix[] = "\xD5\xFD\xD4\xDA\xB0\xB2\xD7\xB0 "; // 正在安装 
 constexpr const char download_failed[] = "\xCF\xC2\xD4\xD8\xCA\xA7\xB0\xDC ..."; // 下载失败 ...
+// clang-format on
 
-} // namespace status_text
+}  // namespace status_text

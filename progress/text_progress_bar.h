@@ -30,8 +30,8 @@ private:
     static const UINT_PTR marquee_timer_id = 1;
 
     void ResetToDefaults();
-    void DrawTextPart(HDC dc, const RECT& part, COLORREF color, POINT origin, const RECT& inner,
-                      const wchar_t* text, int length);
+    void DrawTextPart(HDC dc, const RECT& part, COLORREF color, POINT origin, const RECT& inner, const wchar_t* text,
+                      int length);
 
     LRESULT OnTimerMessage(UINT, WPARAM wParam, LPARAM, BOOL&) { return OnTimer(wParam); }
     LRESULT OnPaintMessage(UINT, WPARAM, LPARAM, BOOL&) { return OnPaint(); }

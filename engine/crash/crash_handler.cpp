@@ -41,8 +41,8 @@ void write_dump_and_tell_user(void* context) {
     information.ThreadId = GetCurrentThreadId();
     information.ExceptionPointers = job.exception;
     information.ClientPointers = FALSE;
-    if (!MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), job.file, MiniDumpNormal, &information,
-                           nullptr, nullptr))
+    if (!MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), job.file, MiniDumpNormal, &information, nullptr,
+                           nullptr))
         return;
     char text[dump_message_size];
     format_dump_message(dump_file_path.c_str(), text);
@@ -89,8 +89,8 @@ LONG WINAPI write_crash_dump(EXCEPTION_POINTERS* exception) {
         Sleep(other_report_wait_ms);
         return EXCEPTION_CONTINUE_SEARCH;
     }
-    HANDLE file = CreateFileA(dump_file_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(dump_file_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return EXCEPTION_CONTINUE_SEARCH;
     dump_job job{exception, file};

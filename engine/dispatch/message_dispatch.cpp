@@ -97,7 +97,7 @@ void handle_request(const incoming_message& message) {
         handle_setup_request(request);
 }
 
-} // namespace
+}  // namespace
 
 void on_proxy_message(incoming_message& message) {
     switch (message.type) {

@@ -8,13 +8,27 @@ std::string escape_json_bytes(const std::string& text) {
     for (const char c : text) {
         const unsigned char byte = static_cast<unsigned char>(c);
         switch (byte) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (byte < 0x20) {
                 char escape[8];
@@ -39,11 +53,9 @@ std::string make_reply_body(long long data, const std::string& event_name) {
     // JsonCpp's writers escape in lower-case hex and turn non-ASCII into \u
     // escapes; the print service expects the request's bytes back, so the
     // layout is written here.
-    return "{\"data\":" + std::to_string(data) + ",\"event\":\"" + escape_json_bytes(event_name) +
-           "\"}\n";
+    return "{\"data\":" + std::to_string(data) + ",\"event\":\"" + escape_json_bytes(event_name) + "\"}\n";
 }
 
 std::string build_start_text(const std::string& version, const std::string& owner) {
-    return "{\"version\":\"" + escape_json_bytes(version) + "\",\"owner\":\"" +
-           escape_json_bytes(owner) + "\"}";
+    return "{\"version\":\"" + escape_json_bytes(version) + "\",\"owner\":\"" + escape_json_bytes(owner) + "\"}";
 }

@@ -32,7 +32,7 @@ std::optional<std::string> host_at(const std::string& url, std::size_t at) {
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 // The first match of ^(http|https)://([^/:]+), letters without regard to case
 // and "^" at the start and after every line feed, found by hand: std::regex

@@ -18,7 +18,7 @@ bool write_new_file(const std::wstring& path, const std::string& bytes) {
            written == bytes.size();
 }
 
-} // namespace
+}  // namespace
 
 bool save_whole_file(const std::string& path, const std::string& bytes) {
     const std::wstring wide_path = widen_ansi(path, CP_THREAD_ACP);

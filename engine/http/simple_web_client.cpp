@@ -126,7 +126,8 @@ bool is_interim(unsigned status) {
 // response limit for its header block; it stops after that block.
 void start_message(std::optional<response_parser>& parser, std::uint64_t left) {
     parser.emplace();
-    parser->header_limit(static_cast<std::uint32_t>(std::min<std::uint64_t>(left, std::numeric_limits<std::uint32_t>::max())));
+    parser->header_limit(
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(left, std::numeric_limits<std::uint32_t>::max())));
     parser->body_limit(left);
     parser->eager(false);
 }
@@ -154,8 +155,8 @@ transfer_rate_floor rate_floor_of(const ClientBase::Config& config) {
 // Reads the next piece the server sends into buffer, waiting at most the
 // time-out and no longer than the rate floor allows; false at the end of the
 // connection.
-bool read_piece(beast::tcp_stream& stream, net::io_context& io, beast::flat_buffer& buffer, std::chrono::seconds timeout,
-                transfer_rate_floor& rate_floor) {
+bool read_piece(beast::tcp_stream& stream, net::io_context& io, beast::flat_buffer& buffer,
+                std::chrono::seconds timeout, transfer_rate_floor& rate_floor) {
     const std::size_t room = std::min(read_piece_bytes, buffer.max_size() - buffer.size());
     if (room == 0)
         throw system_error(http::error::buffer_overflow, "read");
@@ -187,7 +188,8 @@ http::response<response_body> receive_response(beast::tcp_stream& stream, net::i
     const std::uint64_t limit = config.max_response_size;
     std::optional<response_parser> parser;
     start_message(parser, limit);
-    beast::flat_buffer buffer(static_cast<std::size_t>(std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max())));
+    beast::flat_buffer buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(limit, std::numeric_limits<std::size_t>::max())));
     std::uint64_t header_bytes = 0;
     transfer_rate_floor rate_floor = rate_floor_of(config);
 
@@ -243,7 +245,7 @@ HostAndPort server_of(const std::string& host_port) {
     return *server;
 }
 
-} // namespace
+}  // namespace
 
 bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
@@ -277,8 +279,8 @@ ClientBase::Content::Buffer::Buffer(std::string bytes) : m_bytes(std::move(bytes
     setg(begin, begin, begin + m_bytes.size());
 }
 
-ClientBase::Content::Buffer::pos_type ClientBase::Content::Buffer::seekoff(off_type offset, std::ios_base::seekdir direction,
-                                                                           std::ios_base::openmode which) {
+ClientBase::Content::Buffer::pos_type
+ClientBase::Content::Buffer::seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) {
     if (!(which & std::ios_base::in))
         return pos_type(off_type(-1));
     const off_type base = direction == std::ios_base::beg   ? 0
@@ -291,7 +293,8 @@ ClientBase::Content::Buffer::pos_type ClientBase::Content::Buffer::seekoff(off_t
     return pos_type(target);
 }
 
-ClientBase::Content::Buffer::pos_type ClientBase::Content::Buffer::seekpos(pos_type position, std::ios_base::openmode which) {
+ClientBase::Content::Buffer::pos_type ClientBase::Content::Buffer::seekpos(pos_type position,
+                                                                           std::ios_base::openmode which) {
     return seekoff(off_type(position), std::ios_base::beg, which);
 }
 
@@ -327,4 +330,4 @@ std::shared_ptr<ClientBase::Response> Client::request(const std::string& method,
     return make_response(receive_response(stream, io, config));
 }
 
-} // namespace SimpleWeb
+}  // namespace SimpleWeb

@@ -67,9 +67,9 @@ public:
     public:
         explicit Response(std::string body) : content(std::move(body)) {}
 
-        std::string http_version;         // "1.1", "1.0"
-        std::string status_code;          // the code and the reason as sent: "404 Not Found"
-        CaseInsensitiveMultimap header;   // the fields as sent, names in their own case
+        std::string http_version;        // "1.1", "1.0"
+        std::string status_code;         // the code and the reason as sent: "404 Not Found"
+        CaseInsensitiveMultimap header;  // the fields as sent, names in their own case
         Content content;
     };
 
@@ -109,4 +109,4 @@ public:
     std::shared_ptr<Response> request(const std::string& method, const std::string& path);
 };
 
-} // namespace SimpleWeb
+}  // namespace SimpleWeb

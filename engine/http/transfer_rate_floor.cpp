@@ -5,7 +5,7 @@ namespace {
 // Arrivals within this part of a window share a record.
 constexpr int records_per_window = 32;
 
-} // namespace
+}  // namespace
 
 transfer_rate_floor::transfer_rate_floor(std::uint64_t min_bytes_per_window, clock::duration window)
     : m_minimum(min_bytes_per_window), m_window(window) {}

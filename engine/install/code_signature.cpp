@@ -29,10 +29,10 @@ std::wstring signer_name(HANDLE state_data) {
     return std::wstring(name.data());
 }
 
-} // namespace
+}  // namespace
 
 bool verify_code_signature(const std::string& path, const std::string& expected_publisher) {
-    return verify_code_signature(nullptr, path, expected_publisher); // opened by its path
+    return verify_code_signature(nullptr, path, expected_publisher);  // opened by its path
 }
 
 bool verify_code_signature(HANDLE handle, const std::string& path, const std::string& expected_publisher) {

@@ -8,8 +8,7 @@ bool is_expected_publisher(const std::wstring& signer_name, const std::string& e
     if (expected_publisher.empty())
         return false;
     const int size = static_cast<int>(expected_publisher.size());
-    const int length =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, expected_publisher.data(), size, nullptr, 0);
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, expected_publisher.data(), size, nullptr, 0);
     if (length <= 0)
         return false;
     std::vector<wchar_t> expected(static_cast<std::size_t>(length));

@@ -111,13 +111,13 @@ void signal_event(const std::string& name) {
     }
 }
 
-} // namespace
+}  // namespace
 
 setup_result run_setup_request(const std::shared_ptr<Json::Value>& request) {
     const setup_job job{read_text(json_member(*request, "url")), read_text(json_member(*request, "dest")),
                         read_text(json_member(*request, "event")), read_text(json_member(*request, "product"))};
     const std::string status = std::string(status_text::installing_prefix) + utf8_to_thread_ansi(job.product) + " ...";
-    const loading_dialog_run run = open_loading_dialog(status.c_str()); // closed on return, after the event
+    const loading_dialog_run run = open_loading_dialog(status.c_str());  // closed on return, after the event
     const setup_result result = download_and_unpack(*run.dialog, job);
     signal_event(job.event);
     return result;

@@ -20,7 +20,7 @@ const Json::Value& absent() {
     throw Json::LogicError(what);
 }
 
-} // namespace
+}  // namespace
 
 void run_default_reader(const std::string& text, Json::Value& value) {
     Json::Reader reader;
@@ -67,17 +67,23 @@ std::string read_plain_text(const Json::Value& value) {
 
 std::string read_text(const Json::Value& value) {
     switch (value.type()) {
-    case Json::nullValue: return std::string();
-    case Json::stringValue: return value.asString();
-    case Json::booleanValue: return value.asBool() ? "true" : "false";
-    default: conversion_fails("Value is not convertible to a text.");
+    case Json::nullValue:
+        return std::string();
+    case Json::stringValue:
+        return value.asString();
+    case Json::booleanValue:
+        return value.asBool() ? "true" : "false";
+    default:
+        conversion_fails("Value is not convertible to a text.");
     }
 }
 
 std::int32_t read_whole_number(const Json::Value& value) {
     switch (value.type()) {
-    case Json::nullValue: return 0;
-    case Json::booleanValue: return value.asBool() ? 1 : 0;
+    case Json::nullValue:
+        return 0;
+    case Json::booleanValue:
+        return value.asBool() ? 1 : 0;
     case Json::intValue:
     case Json::uintValue:
         if (!value.isInt())
@@ -89,18 +95,26 @@ std::int32_t read_whole_number(const Json::Value& value) {
             conversion_fails("Real out of the 32-bit signed range.");
         return static_cast<std::int32_t>(std::trunc(real));
     }
-    default: conversion_fails("Value is not convertible to a whole number.");
+    default:
+        conversion_fails("Value is not convertible to a whole number.");
     }
 }
 
 bool read_truth_value(const Json::Value& value) {
     switch (value.type()) {
-    case Json::nullValue: return false;
-    case Json::stringValue: return !value.asString().empty();
-    case Json::booleanValue: return value.asBool();
-    case Json::intValue: return value.asLargestInt() != 0;
-    case Json::uintValue: return value.asLargestUInt() != 0;
-    case Json::realValue: return value.asDouble() != 0.0;
-    default: return value.size() != 0;
+    case Json::nullValue:
+        return false;
+    case Json::stringValue:
+        return !value.asString().empty();
+    case Json::booleanValue:
+        return value.asBool();
+    case Json::intValue:
+        return value.asLargestInt() != 0;
+    case Json::uintValue:
+        return value.asLargestUInt() != 0;
+    case Json::realValue:
+        return value.asDouble() != 0.0;
+    default:
+        return value.size() != 0;
     }
 }

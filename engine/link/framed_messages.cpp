@@ -18,7 +18,7 @@ std::uint32_t get_u32_le(const std::uint8_t* bytes) {
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> encode_outgoing_header(const outgoing_header& header) {
     std::vector<std::uint8_t> out;
@@ -51,7 +51,7 @@ void read_exactly(boost::asio::ip::tcp::socket& socket, void* data, std::size_t 
         throw boost::system::system_error(ec, "read");
 }
 
-} // namespace
+}  // namespace
 
 void incoming_message::read(const std::shared_ptr<boost::asio::ip::tcp::socket>& socket) {
     std::uint8_t header_bytes[incoming_header_size];
@@ -60,7 +60,7 @@ void incoming_message::read(const std::shared_ptr<boost::asio::ip::tcp::socket>&
     type = header.type;
     if (header.length == 0)
         return;
-    data.resize(header.length); // an impossible length raises std::bad_alloc or length_error
+    data.resize(header.length);  // an impossible length raises std::bad_alloc or length_error
     read_exactly(*socket, data.data(), data.size());
 }
 

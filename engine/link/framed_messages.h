@@ -15,13 +15,13 @@ constexpr std::int32_t hello = 0;
 constexpr std::int32_t channel_message = 1;
 constexpr std::int32_t quit_request = 3;
 constexpr std::int32_t session_ending = 4;
-}
+}  // namespace outgoing_type
 
 namespace incoming_type {
 constexpr std::int32_t stop = 0;
 constexpr std::int32_t start = 1;
 constexpr std::int32_t request = 2;
-}
+}  // namespace incoming_type
 
 // Towards the print service: 12 bytes, then name and body.
 struct outgoing_header {
@@ -55,7 +55,7 @@ public:
     std::string body_text() const;
 
     std::int32_t type = 0;
-    const char* text = nullptr; // not owned; set only on locally made messages
+    const char* text = nullptr;  // not owned; set only on locally made messages
     std::vector<std::uint8_t> data;
 };
 

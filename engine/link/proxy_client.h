@@ -41,7 +41,7 @@ private:
     std::shared_ptr<boost::asio::io_context> io_service;
     std::shared_ptr<boost::asio::ip::tcp::socket> socket;
     std::shared_ptr<std::thread> receive_thread;
-    std::future<void> receive_ended; // ready once receive_loop has returned
+    std::future<void> receive_ended;  // ready once receive_loop has returned
     std::mutex send_lock;
     message_handler handler;
 };

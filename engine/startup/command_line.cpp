@@ -25,7 +25,7 @@ std::string option_value(const std::string& argument) {
     return colon == std::string::npos ? std::string() : argument.substr(colon + 1);
 }
 
-} // namespace
+}  // namespace
 
 command_line_settings parse_command_line(const std::vector<std::string>& arguments) {
     command_line_settings settings;

@@ -18,7 +18,7 @@ std::optional<std::string> offer_text(const Json::Value& value) {
     }
 }
 
-} // namespace
+}  // namespace
 
 std::optional<package_offer> read_package_offer(const std::string& body) {
     if (body.empty())

@@ -30,7 +30,7 @@ public:
         if (m_service.package_info_url.empty() || m_service.check_running)
             return std::nullopt;
         m_service.check_running = m_set = true;
-        return m_service.package_info_url; // should the copy fail, the destructor clears the flag
+        return m_service.package_info_url;  // should the copy fail, the destructor clears the flag
     }
 
 private:
@@ -51,7 +51,7 @@ void dispatch_queued_messages() {
     }
 }
 
-} // namespace
+}  // namespace
 
 update_service::update_service(const std::string& version)
     : current_version(version), wake_event(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
@@ -89,7 +89,7 @@ void update_service::run() {
         else if (result == WAIT_TIMEOUT)
             check_for_update();
         else if (result == WAIT_FAILED)
-            Sleep(1000); // without a wake event every wait fails at once: never spin
+            Sleep(1000);  // without a wake event every wait fails at once: never spin
     }
 
     if (window.m_hWnd)
@@ -109,7 +109,7 @@ bool update_service::check_for_update() {
     try {
         offer = read_package_offer(response->content.string());
     } catch (const std::bad_alloc&) {
-        return false; // a document too large to read offers nothing
+        return false;  // a document too large to read offers nothing
     }
     if (!offer)
         return false;

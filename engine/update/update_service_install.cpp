@@ -53,7 +53,7 @@ install_result download_verified_installer(CLoadingDlg& dialog, const std::strin
         installer.file = open_shared_for_reading_only(wide_path);
         if (!installer.file ||
             !verify_code_signature(installer.file.get(), installer.path, current_settings.expected_publisher)) {
-            installer.file.reset(); // our own sharing would refuse the delete
+            installer.file.reset();  // our own sharing would refuse the delete
             DeleteFileW(wide_path.c_str());
             return install_result::not_signed_by_publisher;
         }
@@ -70,8 +70,8 @@ bool start_installer(const std::string& installer_path) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process))
         return false;
     // Not waited for: the new version reports through "QLM_READY".
     const scoped_handle thread(process.hThread);
@@ -126,16 +126,16 @@ install_result download_and_hand_over(CLoadingDlg& dialog, const std::string& ve
     return hand_over(dialog, installer);
 }
 
-} // namespace
+}  // namespace
 
 install_result update_service::try_install(const std::string& version, const std::string& download_url) {
     try {
         if (version == current_version || !installer_version_allowed(version))
             return install_result::not_offered;
-        const loading_dialog_run run = open_loading_dialog(make_loading_dialog()); // closed on every way out
+        const loading_dialog_run run = open_loading_dialog(make_loading_dialog());  // closed on every way out
         return download_and_hand_over(*run.dialog, version, download_url);
     } catch (...) {
-        return install_result::failed; // the dialog, if it opened, was closed keeping its text
+        return install_result::failed;  // the dialog, if it opened, was closed keeping its text
     }
 }
 

@@ -81,8 +81,8 @@ void run_foreground_window(bool (*fault_now)(), void (*fault)()) {
     window_class.hInstance = GetModuleHandleW(nullptr);
     window_class.lpszClassName = L"crash_probe_window";
     RegisterClassW(&window_class);
-    HWND window = CreateWindowExW(0, window_class.lpszClassName, L"crash probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  0, 0, 320, 200, nullptr, nullptr, window_class.hInstance, nullptr);
+    HWND window = CreateWindowExW(0, window_class.lpszClassName, L"crash probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  320, 200, nullptr, nullptr, window_class.hInstance, nullptr);
     SetForegroundWindow(window);
     for (;;) {
         MSG message;

@@ -84,7 +84,7 @@ struct message_box {
     std::string text;
     HWND button = nullptr;
     int button_id = 0;
-    DWORD owner_thread = 0; // the thread of the window that owns the box
+    DWORD owner_thread = 0;  // the thread of the window that owns the box
 };
 
 // The process's crash box, once its text and button are in place.
@@ -105,8 +105,7 @@ message_box crash_box_of(DWORD process_id) {
             if (_stricmp(class_name, "Button") == 0 && IsWindowVisible(child)) {
                 box.button = child;
                 box.button_id = GetDlgCtrlID(child);
-            }
-            else if (_stricmp(class_name, "Static") == 0 && !window_text(child).empty())
+            } else if (_stricmp(class_name, "Static") == 0 && !window_text(child).empty())
                 box.text = window_text(child);
         }
         if (box.button && !box.text.empty())

@@ -10,16 +10,14 @@ namespace {
 using namespace std::string_literals;
 
 std::string config_update(const std::string& base, const std::string& params, const std::string& event) {
-    return "{\"method\":\"configUpdate\",\"base\":" + base + ",\"params\":" + params +
-           ",\"event\":" + event + "}";
+    return "{\"method\":\"configUpdate\",\"base\":" + base + ",\"params\":" + params + ",\"event\":" + event + "}";
 }
 
 // A running updater, connected to the simulated service and past its hello.
 class dispatch : public ::testing::Test {
 protected:
     void SetUp() override {
-        updater = std::make_unique<updater_process>(L"-tab:t -version:1.0 -port:" +
-                                                    std::to_wstring(service.port()));
+        updater = std::make_unique<updater_process>(L"-tab:t -version:1.0 -port:" + std::to_wstring(service.port()));
         ASSERT_TRUE(service.accept_connection());
         ASSERT_TRUE(service.wait_for_frames(1));
     }
@@ -62,15 +60,14 @@ TEST_F(dispatch, equal_hosts_are_taken_and_answered_on_the_channel) {
 
 TEST_F(dispatch, different_hosts_are_refused_with_100) {
     const received_frame reply = reply_to(config_update(
-        "\"http://print.example/\"", "[{\"new_package_info\":\"http://other.example/info.json\"}]",
-        "\"c1:cfg\""));
+        "\"http://print.example/\"", "[{\"new_package_info\":\"http://other.example/info.json\"}]", "\"c1:cfg\""));
     EXPECT_EQ(reply.name, "c1");
     EXPECT_EQ(reply.body, "{\"data\":100,\"event\":\"cfg\"}\n");
 }
 
 TEST_F(dispatch, event_names_come_back_with_their_bytes) {
-    const received_frame reply = reply_to(config_update(
-        "null", "[{\"new_package_info\":\"\"}]", "\"\\u4e2d:q\\\"\\\\\\t\\u001b\\u00e9\""));
+    const received_frame reply =
+        reply_to(config_update("null", "[{\"new_package_info\":\"\"}]", "\"\\u4e2d:q\\\"\\\\\\t\\u001b\\u00e9\""));
     EXPECT_EQ(reply.name, "\xE4\xB8\xAD");
     EXPECT_EQ(reply.body, "{\"data\":0,\"event\":\"q\\\"\\\\\\t\\u001B\xC3\xA9\"}\n");
     EXPECT_EQ(reply_to(config_update("3", "[{\"new_package_info\":\"x\"}]", "\":e\"")).name, "");
@@ -95,16 +92,16 @@ TEST_F(dispatch, ignored_messages_get_no_reply) {
         ASSERT_TRUE(service.send_request(request));
     ASSERT_TRUE(service.send_bytes(service_frame(3, "{}") + service_frame(-1, "")));
     // Messages are handled in order, so the one reply that comes is the last request's.
-    const received_frame reply = reply_to(
-        "{\"method\":\"configUpdate\",\"params\":[{\"new_package_info\":\"x\"}],\"event\":\"c:cfg\"}\0junk"s);
+    const received_frame reply =
+        reply_to("{\"method\":\"configUpdate\",\"params\":[{\"new_package_info\":\"x\"}],\"event\":\"c:cfg\"}\0junk"s);
     EXPECT_EQ(reply.body, taken_reply);
     EXPECT_EQ(service.frames().size(), 2u);
 }
 
 TEST_F(dispatch, a_check_at_once_without_a_package_url_answers_at_once) {
     // An empty URL ends every check at once; the text "false" is a non-empty truth value.
-    const received_frame reply = reply_to(config_update(
-        "\"x\"", "[{\"new_package_info\":\"\",\"check_interval_minutes\":null},\"false\"]", "\"c:cfg\""));
+    const received_frame reply = reply_to(
+        config_update("\"x\"", "[{\"new_package_info\":\"\",\"check_interval_minutes\":null},\"false\"]", "\"c:cfg\""));
     EXPECT_EQ(reply.body, taken_reply);
 }
 
@@ -121,12 +118,13 @@ TEST_P(dispatch_failure, ends_the_link_without_a_reply) {
 
 INSTANTIATE_TEST_SUITE_P(
     members_of_a_wrong_type, dispatch_failure,
-    ::testing::Values(config_update("null", "[{\"new_package_info\":5}]", "\"c:e\""),
-                      config_update("null", "[{\"new_package_info\":[]}]", "\"c:e\""),
-                      config_update("null", "[{\"new_package_info\":\"x\",\"check_interval_minutes\":\"5\"}]", "\"c:e\""),
-                      config_update("null", "[{\"new_package_info\":\"x\",\"check_interval_minutes\":4294967296}]", "\"c:e\""),
-                      config_update("null", "[{\"new_package_info\":\"x\"}]", "7"),
-                      config_update("null", "[{\"new_package_info\":\"x\"}]", "{}")));
+    ::testing::Values(
+        config_update("null", "[{\"new_package_info\":5}]", "\"c:e\""),
+        config_update("null", "[{\"new_package_info\":[]}]", "\"c:e\""),
+        config_update("null", "[{\"new_package_info\":\"x\",\"check_interval_minutes\":\"5\"}]", "\"c:e\""),
+        config_update("null", "[{\"new_package_info\":\"x\",\"check_interval_minutes\":4294967296}]", "\"c:e\""),
+        config_update("null", "[{\"new_package_info\":\"x\"}]", "7"),
+        config_update("null", "[{\"new_package_info\":\"x\"}]", "{}")));
 
 TEST(dispatch_start, a_second_updater_greets_and_leaves) {
     sim_print_service first_service;
@@ -162,4 +160,4 @@ TEST(dispatch_start, a_stop_before_the_service_exists_still_ends_the_run) {
     }
 }
 
-} // namespace
+}  // namespace

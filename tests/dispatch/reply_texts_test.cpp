@@ -10,8 +10,8 @@ TEST(reply, splits_the_event_text_at_its_first_colon) {
         const char* text;
         const char* channel;
         const char* name;
-    } cases[] = {{"c1:cfg", "c1", "cfg"}, {"plain", "plain", "plain"}, {":e", "", "e"},
-                 {"c:", "c", ""}, {"a:b:c", "a", "b:c"}};
+    } cases[] = {
+        {"c1:cfg", "c1", "cfg"}, {"plain", "plain", "plain"}, {":e", "", "e"}, {"c:", "c", ""}, {"a:b:c", "a", "b:c"}};
     for (const auto& c : cases) {
         const event_target target = split_event_text(c.text);
         EXPECT_EQ(target.channel, c.channel) << c.text;
@@ -48,4 +48,4 @@ TEST(start_text, has_no_size_limit) {
     EXPECT_EQ(value["owner"].asString(), owner);
 }
 
-} // namespace
+}  // namespace

@@ -30,7 +30,7 @@ TEST(url_host, compares_only_ascii_letters_without_case) {
     EXPECT_FALSE(hosts_equal("a", ""));
     // Bytes beyond ASCII must match exactly: C3 84 and C3 A4 are Ä and ä.
     EXPECT_FALSE(hosts_equal("\xC3\x84", "\xC3\xA4"));
-    EXPECT_FALSE(hosts_equal("[", "{")); // 0x5B and 0x7B differ by 0x20 but are no letters
+    EXPECT_FALSE(hosts_equal("[", "{"));  // 0x5B and 0x7B differ by 0x20 but are no letters
 }
 
-} // namespace
+}  // namespace

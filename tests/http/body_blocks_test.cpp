@@ -14,7 +14,7 @@ std::string pattern(std::size_t size) {
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 TEST(body_blocks, joins_every_byte_in_order_into_a_string_of_exact_size) {
     constexpr std::size_t block = 64;

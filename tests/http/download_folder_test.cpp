@@ -15,9 +15,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string narrow(const std::wstring& text, UINT code_page) {
-    const int length = WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::vector<char> bytes(static_cast<std::size_t>(length));
-    WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr, nullptr);
+    WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
+                        nullptr);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -28,8 +30,8 @@ public:
         static int count = 0;
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        m_path = fs::path(temp) / (L"download_folder_test_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-                                   std::to_wstring(++count));
+        m_path = fs::path(temp) /
+                 (L"download_folder_test_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++count));
         fs::create_directories(m_path);
     }
     ~scratch_folder() {
@@ -52,7 +54,7 @@ std::string read_file(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-} // namespace
+}  // namespace
 
 TEST(download_folder, is_created_with_missing_parents_and_returned) {
     scratch_folder scratch;
@@ -112,7 +114,7 @@ BOOL WINAPI fake_profile_lookup(HANDLE, LPSTR directory, LPDWORD size) {
     return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 TEST(download_folder, a_profile_directory_of_260_characters_or_more_gives_none) {
     fake_profile = "C:\\" + std::string(256, 'p');  // 259 characters and the terminator fit

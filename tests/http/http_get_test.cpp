@@ -28,7 +28,7 @@ std::string read_all(std::istream& stream) {
 
 const std::string ok_hello = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
 
-} // namespace
+}  // namespace
 
 TEST_F(http_get_test, sends_the_request_line_and_host_and_nothing_else) {
     struct exchange {
@@ -104,9 +104,8 @@ TEST_F(http_get_test, a_query_right_after_the_host_belongs_to_the_host_and_does_
 }
 
 TEST_F(http_get_test, error_statuses_and_redirects_come_back_with_their_bodies) {
-    server.expect("/missing",
-                  "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 22\r\n\r\n"
-                  "<html>not here</html>\n");
+    server.expect("/missing", "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 22\r\n\r\n"
+                              "<html>not here</html>\n");
     // The redirect is not followed: a request for /target would be unexpected.
     server.expect("/moved", "HTTP/1.1 302 Found\r\nLocation: /target\r\nContent-Length: 5\r\n\r\nmoved");
 
@@ -129,8 +128,8 @@ TEST_F(http_get_test, takes_the_body_by_the_message_framing) {
         std::string body;
     };
     const std::vector<framing> cases = {
-        {"HTTP/1.0 to the end of the connection", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nline 1\r\nline 2\r\n",
-         "line 1\r\nline 2\r\n"},
+        {"HTTP/1.0 to the end of the connection",
+         "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nline 1\r\nline 2\r\n", "line 1\r\nline 2\r\n"},
         {"chunked with extensions",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
          "5;name=value\r\nhello\r\n"
@@ -160,7 +159,8 @@ TEST_F(http_get_test, interim_responses_are_passed_over_for_the_final_one) {
         std::string body;
     };
     const std::vector<interim> cases = {
-        {"100 Continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "200 OK", "hello"},
+        {"100 Continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "200 OK",
+         "hello"},
         {"several, with fields, before a chunked body",
          "HTTP/1.1 100 Continue\r\n\r\n"
          "HTTP/1.1 102 Processing\r\n\r\n"
@@ -169,8 +169,9 @@ TEST_F(http_get_test, interim_responses_are_passed_over_for_the_final_one) {
          "200 OK", "hello"},
         {"before a body to the end of the connection", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.0 200 OK\r\n\r\nhello",
          "200 OK", "hello"},
-        {"before an error status", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone",
-         "404 Not Found", "gone"},
+        {"before an error status",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone", "404 Not Found",
+         "gone"},
     };
     for (const interim& c : cases) {
         server.expect("/i", c.response);

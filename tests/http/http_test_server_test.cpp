@@ -36,7 +36,7 @@ std::string body_of(const std::string& url) {
     return response ? response->content.string() : "no response";
 }
 
-} // namespace
+}  // namespace
 
 TEST(http_test_server, expectations_of_one_path_answer_in_their_order_each_as_often_as_declared) {
     failure_log log;

@@ -21,7 +21,7 @@ std::wstring widen(const std::string& text, UINT code_page) {
     return std::wstring(wide.begin(), wide.end());
 }
 
-} // namespace
+}  // namespace
 
 TEST(download_folder, the_real_one_lies_in_the_profile_directory) {
     // The folder stays afterwards, as the updater leaves it: removing it could

@@ -15,7 +15,7 @@ std::size_t header_block_size(const std::string& response) {
     return response.find("\r\n\r\n", response.rfind("HTTP/1.")) + 4;
 }
 
-} // namespace
+}  // namespace
 
 TEST(simple_web_client, a_response_may_fill_the_size_limit_but_not_pass_it) {
     struct sized {
@@ -25,12 +25,14 @@ TEST(simple_web_client, a_response_may_fill_the_size_limit_but_not_pass_it) {
     };
     const std::vector<sized> cases = {
         {"Content-Length", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n0123456789", 10},
-        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6;x=y\r\n012345\r\n4\r\n6789\r\n0\r\n\r\n", 10},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6;x=y\r\n012345\r\n4\r\n6789\r\n0\r\n\r\n",
+         10},
         {"to the end of the connection", "HTTP/1.0 200 OK\r\n\r\n0123456789", 10},
         {"no body", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nX-Padding: abcdefghijklmnop\r\n\r\n", 0},
         {"after interim responses",
          "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </p.css>\r\n\r\n"
-         "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n0123456789", 10},
+         "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n0123456789",
+         10},
     };
     http_test_server server;
     for (const sized& c : cases) {

@@ -30,7 +30,7 @@ clock_type::time_point deadline_after(const std::vector<arrival>& arrivals) {
     return floor.deadline();
 }
 
-} // namespace
+}  // namespace
 
 TEST(transfer_rate_floor, the_first_window_begins_with_the_first_byte) {
     EXPECT_EQ(deadline_after({}), clock_type::time_point::max());

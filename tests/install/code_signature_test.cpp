@@ -49,4 +49,4 @@ TEST(code_signature, refuses_a_signed_file_altered_afterwards) {
     std::remove(altered.c_str());
 }
 
-} // namespace
+}  // namespace

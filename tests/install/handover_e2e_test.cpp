@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "download_folder_files.h"
 #include "http_test_server.h"
 #include "sim_print_service.h"
@@ -25,7 +24,9 @@ TEST(handover, a_check_at_once_installs_the_offered_version) {
     ASSERT_TRUE(service.accept_connection());
     ASSERT_TRUE(service.wait_for_frames(1));
     ASSERT_TRUE(service.send_request("{\"method\":\"configUpdate\",\"base\":\"http://127.0.0.1/\",\"params\":[{"
-                                     "\"new_package_info\":\"" + http.url("/info.json") + "\"},true],"
+                                     "\"new_package_info\":\"" +
+                                     http.url("/info.json") +
+                                     "\"},true],"
                                      "\"event\":\"c:cfg\"}"));
     ASSERT_TRUE(service.wait_for_frames(3, test_timeouts::whole_update_ms));
     const std::vector<received_frame> frames = service.frames();
@@ -39,4 +40,4 @@ TEST(handover, a_check_at_once_installs_the_offered_version) {
     EXPECT_EQ(static_cast<int>(updater.wait()), 0);
 }
 
-} // namespace
+}  // namespace

@@ -35,9 +35,7 @@ protected:
         ASSERT_FALSE(files.folder().empty());
     }
     void TearDown() override { proxy_client_instance->close(); }
-    std::string installer_path(const std::string& version) const {
-        return files.path("setup-" + version + ".exe");
-    }
+    std::string installer_path(const std::string& version) const { return files.path("setup-" + version + ".exe"); }
     std::string recorded_command_line(const std::string& version) {
         const std::string record = read_file(installer_path(version) + ".args");
         std::wstring wide(record.size() / 2, L'\0');
@@ -63,7 +61,7 @@ protected:
 
 TEST_F(install, hands_over_to_a_signed_installer) {
     http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")),
-                http_test_server::exactly(2)); // for this version, then for a lower one
+                http_test_server::exactly(2));  // for this version, then for a lower one
     EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::succeeded);
     EXPECT_TRUE(quit_requested());
     EXPECT_EQ(recorded_command_line("2.1"),
@@ -149,7 +147,7 @@ TEST_F(install, a_failure_while_the_dialog_opens_ends_the_install_as_failed) {
     install_result result = install_result::succeeded;
     bool escaped = false;
     {
-        const failing_allocations no_memory; // making the dialog fails
+        const failing_allocations no_memory;  // making the dialog fails
         try {
             result = updater.try_install("2.1", url);
         } catch (...) {
@@ -157,7 +155,7 @@ TEST_F(install, a_failure_while_the_dialog_opens_ends_the_install_as_failed) {
         }
     }
     EXPECT_FALSE(escaped);
-    EXPECT_EQ(result, install_result::failed); // before any fetch: none is expected
+    EXPECT_EQ(result, install_result::failed);  // before any fetch: none is expected
 }
 
 TEST_F(install, a_quit_request_that_cannot_be_sent_keeps_the_installer_from_starting) {
@@ -167,4 +165,4 @@ TEST_F(install, a_quit_request_that_cannot_be_sent_keeps_the_installer_from_star
     EXPECT_FALSE(file_exists(installer_path("2.1") + ".args")) << "the installer was started";
 }
 
-} // namespace
+}  // namespace

@@ -14,4 +14,4 @@ TEST(installer_naming, refuses_versions_that_change_the_path_or_command_line) {
               "\"C:\\a b\\setup-2.1.exe\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART");
 }
 
-} // namespace
+}  // namespace

@@ -7,7 +7,7 @@ namespace {
 TEST(package_file_name, is_the_last_segment_unless_it_would_leave_the_download_folder) {
     const struct {
         const char* url;
-        const char* name; // null: refused
+        const char* name;  // null: refused
     } cases[] = {
         {"http://h/pkg/pkg.zip", "pkg.zip"},
         {"http://h/pkg/a?b=c#d", "a?b=c#d"},
@@ -35,4 +35,4 @@ TEST(package_file_name, is_the_last_segment_unless_it_would_leave_the_download_f
     }
 }
 
-} // namespace
+}  // namespace

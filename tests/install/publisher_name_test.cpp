@@ -12,9 +12,9 @@ namespace {
 const wchar_t* const cjk_name = L"打印服务测试 Publisher 有限公司";
 const char* const cjk_name_utf8 = u8"打印服务测试 Publisher 有限公司";
 const char* const cjk_name_near_misses[] = {
-    u8"打印服务测验 Publisher 有限公司",  // one character
-    u8"打印服务测试 publisher 有限公司",  // letter case
-    u8"打印服务测试 Publisher 有限公司 ", // a trailing blank
+    u8"打印服务测验 Publisher 有限公司",   // one character
+    u8"打印服务测试 publisher 有限公司",   // letter case
+    u8"打印服务测试 Publisher 有限公司 ",  // a trailing blank
     // The same name in code page 936 bytes: not UTF-8, so no name.
     "\xB4\xF2\xD3\xA1\xB7\xFE\xCE\xF1\xB2\xE2\xCA\xD4 Publisher \xD3\xD0\xCF\xDE\xB9\xAB\xCB\xBE",
 };
@@ -33,14 +33,14 @@ TEST(publisher_name, names_the_publisher_only_when_every_character_is_the_same) 
     const name_case cases[] = {
         {L"Print Service Test Publisher", "Print Service Test Publisher", true},
         {cjk_name, cjk_name_utf8, true},
-        {L"\U00020BB7\u91ce\u6d4b\u8bd5", u8"\U00020BB7\u91ce\u6d4b\u8bd5", true}, // beyond the BMP: a surrogate pair
+        {L"\U00020BB7\u91ce\u6d4b\u8bd5", u8"\U00020BB7\u91ce\u6d4b\u8bd5", true},  // beyond the BMP: a surrogate pair
         {L"Print Service Test Publisher", "print service test publisher", false},
         {L"Print Service Test Publisher", "Print Service Test Publisher ", false},
         {L"Print Service Test Publisher", " Print Service Test Publisher", false},
         {L"Print Service Test Publisher", "Print Service Test Publishe", false},
-        {L"Caf\u00e9", u8"Cafe\u0301", false}, // no normalisation
+        {L"Caf\u00e9", u8"Cafe\u0301", false},  // no normalisation
         {L"", "", false},
-        {L"\uFFFD", "\xFF", false}, // malformed UTF-8 is no name, not the replacement character
+        {L"\uFFFD", "\xFF", false},  // malformed UTF-8 is no name, not the replacement character
     };
     for (const name_case& c : cases)
         EXPECT_EQ(is_expected_publisher(c.signer, c.expected), c.same) << c.expected;
@@ -68,4 +68,4 @@ TEST(code_page_1252, is_the_ansi_code_page) {
     EXPECT_EQ(GetACP(), 1252u);
 }
 
-} // namespace
+}  // namespace

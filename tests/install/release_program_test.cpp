@@ -20,11 +20,14 @@ TEST(release_program, refuses_the_test_publishers_installer) {
     const std::string installer = files.path("setup-3.1.exe");
 
     sim_print_service service;
-    child_process updater(program_folder() + L"\\updater.exe", L"-version:2.0 -port:" + std::to_wstring(service.port()));
+    child_process updater(program_folder() + L"\\updater.exe",
+                          L"-version:2.0 -port:" + std::to_wstring(service.port()));
     ASSERT_TRUE(service.accept_connection());
     ASSERT_TRUE(service.wait_for_frames(1));
     ASSERT_TRUE(service.send_request("{\"method\":\"configUpdate\",\"base\":\"http://127.0.0.1/\",\"params\":[{"
-                                     "\"new_package_info\":\"" + http.url("/info.json") + "\"},true],"
+                                     "\"new_package_info\":\"" +
+                                     http.url("/info.json") +
+                                     "\"},true],"
                                      "\"event\":\"c:cfg\"}"));
     ASSERT_TRUE(service.wait_for_frames(2, test_timeouts::whole_update_ms));
     const std::vector<received_frame> frames = service.frames();
@@ -37,4 +40,4 @@ TEST(release_program, refuses_the_test_publishers_installer) {
     EXPECT_EQ(static_cast<int>(updater.wait()), 0);
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "download_folder_files.h"
 #include "engine_settings.h"
 #include "http_test_server.h"
@@ -112,8 +111,8 @@ TEST_F(setup_request, a_failed_download_still_signals_and_unpacks_nothing) {
     http.expect("/", not_found);
     http.expect("/pkg/a?b", not_found);
     const std::string port_only = "http://127.0.0.1:" + std::to_string(http.port());
-    for (const std::string& url : {http.url("/pkg/"), port_only, std::string("https://127.0.0.1/pkg.zip"),
-                                   http.url("/pkg/a?b")}) {
+    for (const std::string& url :
+         {http.url("/pkg/"), port_only, std::string("https://127.0.0.1/pkg.zip"), http.url("/pkg/a?b")}) {
         EXPECT_EQ(run(request(url, quoted(dest))), setup_result::download_failed) << url;
         EXPECT_TRUE(signalled()) << url;
         EXPECT_FALSE(unpacked()) << url;
@@ -160,4 +159,4 @@ TEST_F(setup_request, a_member_of_the_wrong_type_ends_the_job_before_anything_ha
     EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 }
 
-} // namespace
+}  // namespace

@@ -31,7 +31,7 @@ protected:
         loop.emplace(updater);
     }
     void TearDown() override {
-        updater.request_stop(); // the loop ends once a running install has returned
+        updater.request_stop();  // the loop ends once a running install has returned
         print_service_running.release();
         loop.reset();
         proxy_client_instance->close();
@@ -61,15 +61,14 @@ TEST_F(verified_installer, a_setup_package_saved_under_its_name_does_not_replace
     http.expect("/setup.exe", http_ok(signed_installer));
     http.expect("/info.json", http_ok("{\"version\":\"2.1\",\"download\":\"" + http.url("/setup.exe") + "\"}"));
     http.expect("/other/setup-2.1.exe", http_ok(build_fixture("installers\\unsigned.exe")));
-    updater.configure(http.url("/info.json"), 1); // a timed check, so the receive thread stays free
+    updater.configure(http.url("/info.json"), 1);  // a timed check, so the receive thread stays free
 
     ASSERT_TRUE(service.wait_for_frames(1, test_timeouts::install_step_ms));
     ASSERT_EQ(service.frames()[0].type, 3) << "the quit request comes after the signature check";
     const scoped_handle setup_done(CreateEventW(nullptr, TRUE, FALSE, L"verified-installer-test-setup"));
     ASSERT_TRUE(service.send_request("{\"method\":\"setup\",\"url\":\"" + http.url("/other/setup-2.1.exe") +
                                      "\",\"dest\":null,\"event\":\"verified-installer-test-setup\"}"));
-    EXPECT_EQ(WaitForSingleObject(setup_done.get(), test_timeouts::install_step_ms),
-              static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(WaitForSingleObject(setup_done.get(), test_timeouts::install_step_ms), static_cast<DWORD>(WAIT_OBJECT_0));
 
     updater.request_stop();
     print_service_running.release();
@@ -78,4 +77,4 @@ TEST_F(verified_installer, a_setup_package_saved_under_its_name_does_not_replace
     EXPECT_FALSE(read_file(installer + ".args").empty()) << "the installer ran";
 }
 
-} // namespace
+}  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 // What each read gives for one JSON value; "fails" stands for a conversion error.
 struct reading_case {
-    const char* json; // the member's value; nullptr: the member is absent
+    const char* json;  // the member's value; nullptr: the member is absent
     const char* plain_text;
     const char* text;
     const char* whole_number;
@@ -50,28 +50,19 @@ TEST_P(reading_values, follow_the_reading_rules) {
 
 INSTANTIATE_TEST_SUITE_P(
     table, reading_values,
-    ::testing::Values(reading_case{nullptr, "", "", "0", false},
-                      reading_case{"null", "", "", "0", false},
-                      reading_case{"\"5\"", "5", "5", "fails", true},
-                      reading_case{"\"\"", "", "", "fails", false},
-                      reading_case{"\"false\"", "false", "false", "fails", true},
-                      reading_case{"true", "", "true", "1", true},
-                      reading_case{"false", "", "false", "0", false},
-                      reading_case{"30", "", "fails", "30", true},
-                      reading_case{"0", "", "fails", "0", false},
-                      reading_case{"-5", "", "fails", "-5", true},
-                      reading_case{"2.9", "", "fails", "2", true},
-                      reading_case{"-2.9", "", "fails", "-2", true},
-                      reading_case{"0.0", "", "fails", "0", false},
-                      reading_case{"1e2", "", "fails", "100", true},
-                      reading_case{"2147483647", "", "fails", "2147483647", true},
-                      reading_case{"2147483648", "", "fails", "fails", true},
-                      reading_case{"-2147483649", "", "fails", "fails", true},
-                      reading_case{"5000000000.5", "", "fails", "fails", true},
-                      reading_case{"[]", "", "fails", "fails", false},
-                      reading_case{"[0]", "", "fails", "fails", true},
-                      reading_case{"{}", "", "fails", "fails", false},
-                      reading_case{"{\"a\":1}", "", "fails", "fails", true}));
+    ::testing::Values(
+        reading_case{nullptr, "", "", "0", false}, reading_case{"null", "", "", "0", false},
+        reading_case{"\"5\"", "5", "5", "fails", true}, reading_case{"\"\"", "", "", "fails", false},
+        reading_case{"\"false\"", "false", "false", "fails", true}, reading_case{"true", "", "true", "1", true},
+        reading_case{"false", "", "false", "0", false}, reading_case{"30", "", "fails", "30", true},
+        reading_case{"0", "", "fails", "0", false}, reading_case{"-5", "", "fails", "-5", true},
+        reading_case{"2.9", "", "fails", "2", true}, reading_case{"-2.9", "", "fails", "-2", true},
+        reading_case{"0.0", "", "fails", "0", false}, reading_case{"1e2", "", "fails", "100", true},
+        reading_case{"2147483647", "", "fails", "2147483647", true},
+        reading_case{"2147483648", "", "fails", "fails", true}, reading_case{"-2147483649", "", "fails", "fails", true},
+        reading_case{"5000000000.5", "", "fails", "fails", true}, reading_case{"[]", "", "fails", "fails", false},
+        reading_case{"[0]", "", "fails", "fails", true}, reading_case{"{}", "", "fails", "fails", false},
+        reading_case{"{\"a\":1}", "", "fails", "fails", true}));
 
 TEST(json_members, tests_and_reads_on_values_of_every_kind) {
     Json::Value object;
@@ -134,9 +125,9 @@ TEST(parse_json, every_failure_but_the_nesting_limit_propagates) {
     EXPECT_THROW(parse_json("{}", value,
                             [](const std::string&, Json::Value&) { throw Json::RuntimeError("keylength >= 2^30"); }),
                  Json::RuntimeError);
-    EXPECT_THROW(parse_json("{}", value,
-                            [](const std::string&, Json::Value&) { throw Json::LogicError("assert json failed"); }),
-                 Json::LogicError);
+    EXPECT_THROW(
+        parse_json("{}", value, [](const std::string&, Json::Value&) { throw Json::LogicError("assert json failed"); }),
+        Json::LogicError);
 }
 
-} // namespace
+}  // namespace

@@ -23,8 +23,7 @@ TEST(framed_messages, hello_frames) {
 }
 
 TEST(framed_messages, empty_messages_are_their_header) {
-    EXPECT_EQ(encode_outgoing_frame(outgoing_type::quit_request, "", {}),
-              bytes({3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(encode_outgoing_frame(outgoing_type::quit_request, "", {}), bytes({3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(encode_outgoing_frame(outgoing_type::session_ending, "", {}),
               bytes({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
@@ -44,4 +43,4 @@ TEST(framed_messages, incoming_header_is_little_endian_and_signed) {
     EXPECT_EQ(decoded.length, 0xFFFFFFF0u);
 }
 
-} // namespace
+}  // namespace

@@ -28,8 +28,8 @@ public:
     proxy_client::message_handler handler() {
         return [this](incoming_message& message) {
             std::lock_guard<std::mutex> hold(m_lock);
-            m_messages.push_back({message.type, message.text != nullptr,
-                                  message.text ? message.text : "", message.body_text()});
+            m_messages.push_back(
+                {message.type, message.text != nullptr, message.text ? message.text : "", message.body_text()});
             m_changed.notify_all();
             if (message.type == 99)
                 throw std::runtime_error("dispatcher failure");
@@ -85,8 +85,8 @@ TEST_F(service_link, frames_arrive_whole_however_they_are_cut) {
     const std::string first = service_frame(2, "{\"method\":\"a\"}");
     const std::string second = service_frame(7, std::string("x\0y", 3));
     const std::string empty = service_frame(-1, "");
-    ASSERT_TRUE(service.send_bytes(first, 1));                  // byte by byte
-    ASSERT_TRUE(service.send_bytes(second + empty + first, 0)); // several in one write
+    ASSERT_TRUE(service.send_bytes(first, 1));                   // byte by byte
+    ASSERT_TRUE(service.send_bytes(second + empty + first, 0));  // several in one write
     const std::vector<handed_message> handed = messages_until_stop(4);
     ASSERT_EQ(handed.size(), 5u);
     EXPECT_EQ(handed[0].type, 2);
@@ -101,8 +101,7 @@ TEST_F(service_link, frames_arrive_whole_however_they_are_cut) {
 }
 
 TEST_F(service_link, a_frame_cut_off_is_not_handed_on) {
-    for (const std::string& partial : {std::string("\x02\x00\x00", 3),
-                                      service_frame_with_length(2, 10, "12345")}) {
+    for (const std::string& partial : {std::string("\x02\x00\x00", 3), service_frame_with_length(2, 10, "12345")}) {
         sim_print_service cut_service;
         recorder cut_messages;
         proxy_client cut_client{cut_messages.handler()};
@@ -178,7 +177,7 @@ TEST_F(service_link, close_ends_a_blocked_read_without_the_service) {
     } catch (const boost::system::system_error& error) {
         EXPECT_NE(std::string(error.what()).find("write"), std::string::npos);
     }
-    client.close(); // a second close returns at once
+    client.close();  // a second close returns at once
 }
 
 TEST(service_link_close, never_waits_for_a_silent_service) {
@@ -192,7 +191,7 @@ TEST(service_link_close, never_waits_for_a_silent_service) {
         auto closing = std::async(std::launch::async, [&] { client.close(); });
         if (closing.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             ADD_FAILURE() << "close waited for the service at attempt " << attempt;
-            service.close_connection(); // lets the stuck read, and so close, end
+            service.close_connection();  // lets the stuck read, and so close, end
             return;
         }
     }
@@ -224,4 +223,4 @@ TEST(service_link_connect, uses_the_low_16_bits_of_the_port) {
     client.close();
 }
 
-} // namespace
+}  // namespace

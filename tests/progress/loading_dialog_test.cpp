@@ -14,7 +14,7 @@ namespace {
 
 // Status texts in code page 936, as the engine gives them.
 const char downloading_text[] = "\xd5\xfd\xd4\xda\xcf\xc2\xd4\xd8...";  // "正在下载..."
-const char success_text[] = "\xb8\xfc\xd0\xc2\xb3\xc9\xb9\xa6 .";     // "更新成功 ."
+const char success_text[] = "\xb8\xfc\xd0\xc2\xb3\xc9\xb9\xa6 .";       // "更新成功 ."
 
 std::wstring window_text(HWND hWnd) {
     wchar_t buffer[300] = {};
@@ -139,8 +139,10 @@ TEST(loading_dialog, centred_over_a_visible_owner_and_kept_inside_the_work_area)
         bool overOwner;
     } rows[] = {
         {"owner in the middle", {300, 200, 900, 700}, SW_SHOWNORMAL, true},
-        {"owner at the bottom right edge", {work.right - 100, work.bottom - 50, work.right + 100, work.bottom + 50},
-         SW_SHOWNORMAL, true},
+        {"owner at the bottom right edge",
+         {work.right - 100, work.bottom - 50, work.right + 100, work.bottom + 50},
+         SW_SHOWNORMAL,
+         true},
         {"owner hidden", {0, 0, 300, 200}, SW_HIDE, false},
         {"owner minimised", {0, 0, 300, 200}, SW_SHOWMINNOACTIVE, false},
     };

@@ -39,8 +39,8 @@ protected:
     void SetUp() override {
         RECT area = {100, 100, 100 + 260, 100 + 60};
         ASSERT_NE(parent.Create(nullptr, &area, L"bar test", WS_POPUP | WS_VISIBLE), nullptr);
-        control = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER, 10, 10, width, height,
-                                  parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+        control = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_CENTER, 10, 10, width, height, parent,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(control, nullptr);
         ASSERT_TRUE(bar.SubclassWindow(control));
         CTextProgressBar::s_marqueeDirection = 1;

@@ -32,26 +32,23 @@ TEST_P(command_line_table, gives_the_settings) {
 
 INSTANTIATE_TEST_SUITE_P(
     cases, command_line_table,
-    ::testing::Values(
-        command_line_case{{}, "", 0, "none", ""},
-        command_line_case{{"-port:8080"}, "", 8080, "none", ""},
-        command_line_case{{"-port: 8080"}, "", 8080, "none", ""},
-        command_line_case{{"-port:8080x"}, "", 8080, "none", ""},
-        command_line_case{{"-port:x"}, "", 0, "none", ""},
-        command_line_case{{"-port:"}, "", 0, "none", ""},
-        command_line_case{{"-port"}, "", 0, "none", ""},
-        command_line_case{{"-port:99999999999"}, "", 2147483647, "none", ""},
-        command_line_case{{"-port:-99999999999"}, "", -2147483647 - 1, "none", ""},
-        command_line_case{{"-port:-5"}, "", -5, "none", ""},
-        command_line_case{{"-portal:1"}, "", 1, "none", ""},
-        command_line_case{{"-tab:a:b"}, "a:b", 0, "none", ""},
-        command_line_case{{"-tab:x", "-tab:"}, "", 0, "none", ""},
-        command_line_case{{"-tab:x", "-tab"}, "", 0, "none", ""},
-        command_line_case{{"-TAB:x", "/tab:x", "--tab:x", "tab:x"}, "", 0, "none", ""},
-        command_line_case{{"-tabs:x"}, "x", 0, "none", ""},
-        command_line_case{{"-owner:a", "-port:1", "-owner:b"}, "", 1, "b", ""},
-        command_line_case{{"-owner:a", "-owner"}, "", 0, "", ""},
-        command_line_case{{"-version:1.2\"\\3", "-tab:t"}, "t", 0, "none", "1.2\"\\3"}));
+    ::testing::Values(command_line_case{{}, "", 0, "none", ""}, command_line_case{{"-port:8080"}, "", 8080, "none", ""},
+                      command_line_case{{"-port: 8080"}, "", 8080, "none", ""},
+                      command_line_case{{"-port:8080x"}, "", 8080, "none", ""},
+                      command_line_case{{"-port:x"}, "", 0, "none", ""},
+                      command_line_case{{"-port:"}, "", 0, "none", ""}, command_line_case{{"-port"}, "", 0, "none", ""},
+                      command_line_case{{"-port:99999999999"}, "", 2147483647, "none", ""},
+                      command_line_case{{"-port:-99999999999"}, "", -2147483647 - 1, "none", ""},
+                      command_line_case{{"-port:-5"}, "", -5, "none", ""},
+                      command_line_case{{"-portal:1"}, "", 1, "none", ""},
+                      command_line_case{{"-tab:a:b"}, "a:b", 0, "none", ""},
+                      command_line_case{{"-tab:x", "-tab:"}, "", 0, "none", ""},
+                      command_line_case{{"-tab:x", "-tab"}, "", 0, "none", ""},
+                      command_line_case{{"-TAB:x", "/tab:x", "--tab:x", "tab:x"}, "", 0, "none", ""},
+                      command_line_case{{"-tabs:x"}, "x", 0, "none", ""},
+                      command_line_case{{"-owner:a", "-port:1", "-owner:b"}, "", 1, "b", ""},
+                      command_line_case{{"-owner:a", "-owner"}, "", 0, "", ""},
+                      command_line_case{{"-version:1.2\"\\3", "-tab:t"}, "t", 0, "none", "1.2\"\\3"}));
 
 TEST(command_line, converts_arguments_with_the_thread_code_page) {
     // "中" is D6 D0 in code page 936.
@@ -62,4 +59,4 @@ TEST(command_line, converts_arguments_with_the_thread_code_page) {
     EXPECT_EQ(arguments[1], "-port:7");
 }
 
-} // namespace
+}  // namespace

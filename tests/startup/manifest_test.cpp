@@ -24,4 +24,4 @@ TEST(updater_resources, manifest_asks_for_as_invoker_only) {
     FreeLibrary(module);
 }
 
-} // namespace
+}  // namespace

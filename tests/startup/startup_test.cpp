@@ -76,4 +76,4 @@ TEST(updater_startup, the_port_uses_its_low_16_bits) {
     EXPECT_EQ(exit_code(updater.wait()), 0);
 }
 
-} // namespace
+}  // namespace

@@ -7,7 +7,7 @@ namespace {
 
 thread_local int failing_scopes = 0;
 
-} // namespace
+}  // namespace
 
 failing_allocations::failing_allocations() {
     ++failing_scopes;

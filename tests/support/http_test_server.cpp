@@ -36,7 +36,7 @@ std::string request_target(const std::string& request) {
     return line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
 }
 
-} // namespace
+}  // namespace
 
 void add_test_failure(const std::string& failure) {
     ADD_FAILURE() << failure;

@@ -74,8 +74,8 @@ public:
 
 private:
     struct answer {
-        std::optional<std::string> bytes; // nothing: never answered
-        std::size_t piece_bytes = 0;      // 0: all at once
+        std::optional<std::string> bytes;  // nothing: never answered
+        std::size_t piece_bytes = 0;       // 0: all at once
         std::chrono::milliseconds pause{0};
     };
     struct expectation {

@@ -21,7 +21,7 @@ loopback_listener bind_loopback() {
     return {bound, ntohs(address.sin_port)};
 }
 
-} // namespace
+}  // namespace
 
 loopback_listener open_loopback_listener(int backlog) {
     const loopback_listener listener = bind_loopback();
@@ -51,6 +51,6 @@ resetting_port::resetting_port() : m_listener(open_loopback_listener(4)) {
 }
 
 resetting_port::~resetting_port() {
-    closesocket(m_listener.socket); // ends the waiting accept
+    closesocket(m_listener.socket);  // ends the waiting accept
     m_resetter.join();
 }

@@ -7,7 +7,7 @@
 class owned_mutex {
 public:
     explicit owned_mutex(const wchar_t* name);
-    ~owned_mutex(); // releases it when that has not been done
+    ~owned_mutex();  // releases it when that has not been done
     owned_mutex(const owned_mutex&) = delete;
     owned_mutex& operator=(const owned_mutex&) = delete;
 

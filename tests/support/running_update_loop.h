@@ -28,9 +28,7 @@ public:
     // The loop's thread, for messages posted to it.
     DWORD thread_id() const { return m_thread; }
     // Whether the loop has returned within the time.
-    bool ended_within(std::chrono::milliseconds limit) {
-        return m_done.wait_for(limit) == std::future_status::ready;
-    }
+    bool ended_within(std::chrono::milliseconds limit) { return m_done.wait_for(limit) == std::future_status::ready; }
     // Asks the loop to stop and waits until it has returned, which is once a
     // running check, with any install it started, has returned.
     void stop() {

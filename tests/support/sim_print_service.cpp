@@ -27,7 +27,7 @@ bool receive_exactly(SOCKET socket, char* data, std::size_t size) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string service_frame_with_length(std::int32_t type, std::uint32_t length, const std::string& data) {
     std::string frame;
@@ -118,8 +118,7 @@ void sim_print_service::reader() {
 
 bool sim_print_service::wait_for_frames(std::size_t count, int timeout_ms) {
     std::unique_lock<std::mutex> hold(m_lock);
-    return m_changed.wait_for(hold, std::chrono::milliseconds(timeout_ms),
-                              [&] { return m_frames.size() >= count; });
+    return m_changed.wait_for(hold, std::chrono::milliseconds(timeout_ms), [&] { return m_frames.size() >= count; });
 }
 
 std::vector<received_frame> sim_print_service::frames() {

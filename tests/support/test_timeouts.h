@@ -20,4 +20,4 @@ constexpr int quiet_ms = 300;
 // The HTTP time-out of tests whose server answers at once or never.
 constexpr int short_http_seconds = 2;
 
-} // namespace test_timeouts
+}  // namespace test_timeouts

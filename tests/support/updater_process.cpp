@@ -26,8 +26,8 @@ child_process::child_process(const std::wstring& program, const std::wstring& ar
     startup.hStdOutput = outputWrite;
     startup.hStdError = outputWrite;
     PROCESS_INFORMATION info{};
-    if (CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                       nullptr, nullptr, &startup, &info)) {
+    if (CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                       &startup, &info)) {
         CloseHandle(info.hThread);
         m_process = info.hProcess;
         m_id = info.dwProcessId;

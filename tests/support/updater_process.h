@@ -13,7 +13,7 @@ class child_process {
 public:
     // arguments: the command line after the program's name.
     child_process(const std::wstring& program, const std::wstring& arguments);
-    ~child_process(); // ends the program when it still runs
+    ~child_process();  // ends the program when it still runs
     child_process(const child_process&) = delete;
     child_process& operator=(const child_process&) = delete;
 

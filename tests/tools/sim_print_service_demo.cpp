@@ -38,8 +38,8 @@ class demo {
 public:
     explicit demo(http_test_server::failure_report report) : m_http(std::move(report)) {
         m_http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
-        m_http.expect("/info.json", http_ok("{\"version\":\"2.0.0\",\"download\":\"" +
-                                                      m_http.url("/setup.exe") + "\"}"));
+        m_http.expect("/info.json",
+                      http_ok("{\"version\":\"2.0.0\",\"download\":\"" + m_http.url("/setup.exe") + "\"}"));
         m_http.expect("/packages/pkg.zip", http_ok(build_fixture("packages\\pkg.zip")));
     }
 
@@ -57,7 +57,7 @@ public:
         wait_and_print(1);
         request("{\"method\":\"configUpdate\",\"base\":\"http://127.0.0.1/\",\"params\":[{\"new_package_info\":\"" +
                 m_http.url("/info.json") + "\",\"check_interval_minutes\":30},true],\"event\":\"demo:configured\"}");
-        wait_and_print(2); // the quit request for the install, then the reply
+        wait_and_print(2);  // the quit request for the install, then the reply
         setup_request();
 
         std::printf("service closes the link\n");
@@ -105,7 +105,7 @@ private:
     std::size_t m_shown = 0;
 };
 
-} // namespace
+}  // namespace
 
 int main() {
     // The package server's expectations: a request it did not expect, or one

@@ -17,4 +17,4 @@ TEST(check_interval, timeouts_are_never_zero) {
     EXPECT_LT(interval_timeout_ms(71582, 0xFFFFFFFFu), 0xFFFFFFFFu);
 }
 
-} // namespace
+}  // namespace

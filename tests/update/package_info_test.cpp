@@ -20,7 +20,7 @@ TEST(package_offer, needs_both_members_as_texts) {
         {"{\"version\":\"2.1\",\"download\":{}}", false, "", ""},
         {"", false, "", ""},
         {"<html>404</html>", false, "", ""},
-        {"{\"version\":\"2.1\",\"download\":\"d\"", true, "2.1", "d"}, // broken off after both members
+        {"{\"version\":\"2.1\",\"download\":\"d\"", true, "2.1", "d"},  // broken off after both members
     };
     for (const auto& c : cases) {
         const std::optional<package_offer> offer = read_package_offer(c.body);
@@ -32,4 +32,4 @@ TEST(package_offer, needs_both_members_as_texts) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -61,4 +61,4 @@ TEST(session_end, the_service_is_told_and_the_updater_goes_on) {
     EXPECT_EQ(static_cast<int>(updater.wait()), 0);
 }
 
-} // namespace
+}  // namespace

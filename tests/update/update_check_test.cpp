@@ -63,7 +63,7 @@ TEST_F(update_check, an_interval_of_zero_stops_timed_checks) {
 
 TEST_F(update_check, wake_ups_and_messages_restart_the_interval) {
     expect_checks(http_test_server::at_least(1));
-    service.configure(http.url("/info.json"), 25); // 500 ms, ten times the pace of the wake-ups
+    service.configure(http.url("/info.json"), 25);  // 500 ms, ten times the pace of the wake-ups
     const running_update_loop loop(service);
     every_50ms_for(600ms, [&] { SetEvent(service.wake_event.get()); });
     EXPECT_EQ(http.request_count(), 0u) << "each wake-up starts the wait afresh";
@@ -80,7 +80,7 @@ TEST_F(update_check, a_second_check_while_one_runs_returns_at_once) {
     ASSERT_TRUE(http.wait_for_requests(1));
     EXPECT_FALSE(service.check_for_update());
     EXPECT_EQ(first.wait_for(0ms), std::future_status::timeout) << "the second check did not wait for the first";
-    EXPECT_FALSE(first.get()); // no answer within the time-out
+    EXPECT_FALSE(first.get());  // no answer within the time-out
 
     // The flag is cleared again: the next check fetches.
     service.configure(http.url("/info.json"), 0);
@@ -88,11 +88,11 @@ TEST_F(update_check, a_second_check_while_one_runs_returns_at_once) {
 }
 
 TEST_F(update_check, a_check_that_fails_right_after_taking_the_flag_still_clears_it) {
-    expect_checks(http_test_server::exactly(1)); // the next check fetches
+    expect_checks(http_test_server::exactly(1));  // the next check fetches
     service.configure(http.url("/info.json"), 0);
     bool escaped = false;
     {
-        const failing_allocations no_memory; // the copy of the URL fails
+        const failing_allocations no_memory;  // the copy of the URL fails
         try {
             service.check_for_update();
         } catch (const std::bad_alloc&) {
@@ -119,4 +119,4 @@ TEST_F(update_check, documents_without_an_offer_start_nothing) {
     }
 }
 
-} // namespace
+}  // namespace

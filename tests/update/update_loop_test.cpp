@@ -22,7 +22,7 @@ TEST(update_loop, a_stop_set_before_run_returns_at_once) {
 TEST(update_loop, wm_quit_does_not_end_the_loop) {
     update_service service("1.0");
     running_update_loop loop(service);
-    std::this_thread::sleep_for(100ms); // the window gives the thread its queue
+    std::this_thread::sleep_for(100ms);  // the window gives the thread its queue
     ASSERT_TRUE(PostThreadMessageW(loop.thread_id(), WM_QUIT, 0, 0));
     EXPECT_FALSE(loop.ended_within(std::chrono::milliseconds(test_timeouts::quiet_ms)));
     loop.stop();
@@ -46,4 +46,4 @@ TEST(update_loop, a_stop_ends_the_loop_without_a_wake_event_and_without_spinning
     EXPECT_TRUE(loop.ended_within(3s));
 }
 
-} // namespace
+}  // namespace
