@@ -112,6 +112,14 @@ TEST_F(UnzipExtraction, ReadOnlyFileFromAnEarlierExtractionStays)
     EXPECT_EQ(read_whole_file(out(L"readonly.txt")), "first");
 }
 
+TEST_F(UnzipExtraction, ExistingFileIsReplacedWhole)
+{
+    write_whole_file(out(L"stored.txt"), std::string(5000, 'x'));
+    ASSERT_EQ(content.extract(0), zip_result::ok);
+    EXPECT_EQ(read_whole_file(out(L"stored.txt")), expected_content(L"stored.txt"));
+    EXPECT_EQ(ticks_of(file_write_time(out(L"stored.txt"))), unix_ticks(1000000000));
+}
+
 TEST_F(UnzipExtraction, DirectoriesAreMadeFromTheTopDown)
 {
     EXPECT_EQ(content.extract(9), zip_result::ok);
