@@ -8,6 +8,9 @@ the project's Wine environment. Prints a table and writes every raw figure to
 Settings from the environment:
   BENCH_BODY_MIB       size of the downloaded body in MiB (200)
   BENCH_DOWNLOAD_RUNS  runs of each download (3)
+  BENCH_MEMORY_MIB     a second body size, fetched once in each framing for its
+                       peak memory only (129; 0: none). A body that grows by
+                       doubling shows most just above a power of two.
   BENCH_EXTRACT_RUNS   runs of each extraction (5)
   BENCH_ONLY           "download" or "extract" to run one half only
 """
@@ -252,6 +255,18 @@ def benchmark_downloads(bin_dir, body_mib, runs, results):
     results["download"] = {"body_bytes": body, "runs": figures}
 
 
+def benchmark_download_memory(bin_dir, body_mib, results):
+    server = body_server(body_mib)
+    body = body_mib * MIB
+    figures = {}
+    for framing, label in FRAMINGS:
+        print("download for memory, %d MiB, %s ..." % (body_mib, label), flush=True)
+        project = run_wine(os.path.join(bin_dir, "http_get_benchmark.exe"), server.url(framing))
+        check_bytes("http_get, " + label, project["bytes"], body)
+        figures[framing] = project
+    results["download_memory"] = {"body_bytes": body, "runs": figures}
+
+
 def fresh_folder(path):
     shutil.rmtree(path, ignore_errors=True)
     os.makedirs(path)
@@ -309,15 +324,33 @@ def download_table(download):
     for framing, label in FRAMINGS:
         runs = download["runs"][framing]
         project, raw, curl = median(runs["project"]), median(runs["raw"]), median(runs["curl"])
-        peak = max(max(run["peak_working_set"], run["peak_pagefile"]) for run in runs["project"])
+        peak = max(run["peak_working_set"] for run in runs["project"])
         ratios[framing] = {"project_to_raw": project / raw, "project_to_curl": project / curl,
                            "peak_to_body": peak / body}
         lines.append("%-16s %10.3f %10.3f %10.3f %11.2fx %12.2fx %12.1f %9.2fx %9s %9s" %
                      (label, project, raw, curl, project / raw, project / curl, peak / MIB, peak / body,
                       verdict(project / raw <= 1.5), verdict(peak <= limit)))
     lines.append("")
-    lines.append("peak: the larger of the project's PeakWorkingSetSize and PeakPagefileUsage after the fetch, "
-                 "highest of the runs; memory goal: at most 1.25 x body + 16 MiB = %.1f MiB" % (limit / MIB))
+    lines.append("peak: the project's PeakWorkingSetSize after the fetch, highest of the runs (Wine gives the "
+                 "current private bytes as PeakPagefileUsage;")
+    lines.append("it is in the raw figures); memory goal: at most 1.25 x body + 16 MiB = %.1f MiB" % (limit / MIB))
+    return lines, ratios
+
+
+def memory_table(memory):
+    body = memory["body_bytes"]
+    limit = 1.25 * body + 16 * MIB
+    lines = ["Peak memory of http_get for a %d MiB body, one run each" % (body // MIB),
+             "",
+             "%-16s %12s %10s %9s" % ("framing", "peak MiB", "peak/body", "<=memory"),
+             "-" * 50]
+    ratios = {}
+    for framing, label in FRAMINGS:
+        peak = memory["runs"][framing]["peak_working_set"]
+        ratios[framing] = {"peak_to_body": peak / body}
+        lines.append("%-16s %12.1f %9.2fx %9s" % (label, peak / MIB, peak / body, verdict(peak <= limit)))
+    lines.append("")
+    lines.append("memory goal: at most 1.25 x body + 16 MiB = %.1f MiB" % (limit / MIB))
     return lines, ratios
 
 
@@ -347,12 +380,18 @@ def main():
     if only in ("", "download"):
         benchmark_downloads(bin_dir, int(os.environ.get("BENCH_BODY_MIB", "200")),
                             int(os.environ.get("BENCH_DOWNLOAD_RUNS", "3")), results)
+        memory_mib = int(os.environ.get("BENCH_MEMORY_MIB", "129"))
+        if memory_mib > 0:
+            benchmark_download_memory(bin_dir, memory_mib, results)
     if only in ("", "extract"):
         benchmark_extraction(bin_dir, work_dir, int(os.environ.get("BENCH_EXTRACT_RUNS", "5")), results)
 
     table = []
     if "download" in results:
         lines, results["download"]["ratios"] = download_table(results["download"])
+        table += [""] + lines
+    if "download_memory" in results:
+        lines, results["download_memory"]["ratios"] = memory_table(results["download_memory"])
         table += [""] + lines
     if "extract" in results:
         lines, results["extract_ratios"] = extraction_table(results["extract"])
