@@ -48,6 +48,26 @@ bool write_all(HANDLE file, const unsigned char* data, DWORD size)
     return WriteFile(file, data, size, &written, nullptr) && written == size;
 }
 
+// The output file of an entry. A file that is not there yet is created in one
+// call, which also shows that its directories exist, and without the
+// truncation of CREATE_ALWAYS, which makes some file systems (ext4 beneath
+// Wine) write the file out as it is closed. Otherwise the directories are made
+// and an existing file is checked before it is replaced.
+scoped_file_handle create_output_file(const std::wstring& root, const std::wstring& directory,
+                                      const wchar_t* full_path, std::uint32_t attributes)
+{
+    scoped_file_handle created(CreateFileW(full_path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
+    if (created)
+        return created;
+    ensure_directory(root, directory);
+    // Checked here as well, so that a file system that would let the creation
+    // through (Wine as root, some network shares) cannot have the file replaced.
+    const DWORD existing = GetFileAttributesW(full_path);
+    if (existing != INVALID_FILE_ATTRIBUTES && existing_file_blocks_replacement(existing, attributes))
+        return {};
+    return scoped_file_handle(CreateFileW(full_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+}
+
 // A central-directory record without name, extra field or comment.
 constexpr std::uint64_t smallest_central_record = 46;
 // A local header without name or extra field.
@@ -311,14 +331,7 @@ zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& e
     wchar_t full_path[zip_path_capacity];
     wsprintfW(full_path, L"%s%s%s", root.c_str(), parts.directory.c_str(), parts.file.c_str());
 
-    ensure_directory(root, parts.directory);
-    // Checked here as well, so that a file system that would let the creation
-    // through (Wine as root, some network shares) cannot have the file replaced.
-    const DWORD existing = GetFileAttributesW(full_path);
-    if (existing != INVALID_FILE_ATTRIBUTES && existing_file_blocks_replacement(existing, entry.attributes))
-        return zip_result::cannot_open;
-    scoped_file_handle file(
-        CreateFileW(full_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, entry.attributes, nullptr));
+    scoped_file_handle file = create_output_file(root, parts.directory, full_path, entry.attributes);
     if (!file)
         return zip_result::cannot_open;
 

@@ -138,6 +138,14 @@ TEST_F(unzip_extraction, read_only_file_from_an_earlier_extraction_stays)
     EXPECT_EQ(read_whole_file(out(L"readonly.txt")), "first");
 }
 
+TEST_F(unzip_extraction, an_existing_file_is_replaced_whole)
+{
+    write_whole_file(out(L"stored.txt"), std::string(5000, 'x'));
+    ASSERT_EQ(content.extract("stored.txt"), zip_result::ok);
+    EXPECT_EQ(read_whole_file(out(L"stored.txt")), expected_content(L"stored.txt"));
+    EXPECT_EQ(ticks_of(file_write_time(out(L"stored.txt"))), unix_ticks(1000000000));
+}
+
 TEST_F(unzip_extraction, directories_are_made_from_the_top_down)
 {
     EXPECT_EQ(content.extract("nested/dir/"), zip_result::ok);
