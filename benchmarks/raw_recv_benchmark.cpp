@@ -23,7 +23,7 @@ bool send_all(SOCKET socket, const std::string& bytes) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {

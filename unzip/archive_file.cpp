@@ -6,11 +6,12 @@
 
 namespace {
 
-archive_file* as_archive_file(voidpf stream) { return static_cast<archive_file*>(stream); }
+archive_file* as_archive_file(voidpf stream) {
+    return static_cast<archive_file*>(stream);
+}
 
 // SetFilePointer with both halves, so that minizip's 64-bit positions pass whole.
-bool move_file_pointer(HANDLE handle, std::int64_t distance, DWORD method, std::uint64_t* position)
-{
+bool move_file_pointer(HANDLE handle, std::int64_t distance, DWORD method, std::uint64_t* position) {
     LONG high = static_cast<LONG>(distance >> 32);
     SetLastError(NO_ERROR);
     const DWORD low = SetFilePointer(handle, static_cast<LONG>(distance & 0xFFFFFFFF), &high, method);
@@ -21,15 +22,13 @@ bool move_file_pointer(HANDLE handle, std::int64_t distance, DWORD method, std::
     return true;
 }
 
-voidpf ZCALLBACK hand_over_archive_file(voidpf, const void* file, int)
-{
+voidpf ZCALLBACK hand_over_archive_file(voidpf, const void* file, int) {
     return const_cast<void*>(file);
 }
 
 // One ReadFile of up to size bytes at the file's read position; a failure
 // marks the file and gives what was read.
-DWORD read_at(archive_file& file, unsigned char* destination, DWORD size)
-{
+DWORD read_at(archive_file& file, unsigned char* destination, DWORD size) {
     DWORD read = 0;
     if (!move_file_pointer(file.handle.get(), static_cast<std::int64_t>(file.position), FILE_BEGIN, nullptr) ||
         !ReadFile(file.handle.get(), destination, size, &read, nullptr))
@@ -39,8 +38,7 @@ DWORD read_at(archive_file& file, unsigned char* destination, DWORD size)
 
 }  // namespace
 
-archive_file* open_archive_file(const wchar_t* path, zip_result& result)
-{
+archive_file* open_archive_file(const wchar_t* path, zip_result& result) {
     scoped_file_handle handle(
         CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle) {
@@ -55,8 +53,7 @@ archive_file* open_archive_file(const wchar_t* path, zip_result& result)
     return file;
 }
 
-uLong ZCALLBACK read_archive_file(voidpf, voidpf stream, void* destination, uLong size)
-{
+uLong ZCALLBACK read_archive_file(voidpf, voidpf stream, void* destination, uLong size) {
     archive_file* file = as_archive_file(stream);
     if (!file->can_seek) {
         DWORD read = 0;
@@ -91,8 +88,7 @@ uLong ZCALLBACK read_archive_file(voidpf, voidpf stream, void* destination, uLon
     return done;
 }
 
-long ZCALLBACK seek_archive_file(voidpf, voidpf stream, ZPOS64_T position, int origin)
-{
+long ZCALLBACK seek_archive_file(voidpf, voidpf stream, ZPOS64_T position, int origin) {
     archive_file* file = as_archive_file(stream);
     if (!file->can_seek)
         return -1;
@@ -121,16 +117,14 @@ long ZCALLBACK seek_archive_file(voidpf, voidpf stream, ZPOS64_T position, int o
     return 0;
 }
 
-ZPOS64_T ZCALLBACK tell_archive_file(voidpf, voidpf stream)
-{
+ZPOS64_T ZCALLBACK tell_archive_file(voidpf, voidpf stream) {
     const archive_file* file = as_archive_file(stream);
     if (!file->can_seek)
         return static_cast<ZPOS64_T>(-1);
     return file->position - file->base_offset;
 }
 
-int ZCALLBACK close_archive_file(voidpf, voidpf stream)
-{
+int ZCALLBACK close_archive_file(voidpf, voidpf stream) {
     archive_file* file = as_archive_file(stream);
     if (!file->owns_handle)
         file->handle.release();  // left open for its owner
@@ -138,13 +132,11 @@ int ZCALLBACK close_archive_file(voidpf, voidpf stream)
     return 0;
 }
 
-int ZCALLBACK archive_file_error(voidpf, voidpf stream)
-{
+int ZCALLBACK archive_file_error(voidpf, voidpf stream) {
     return as_archive_file(stream)->read_error ? 1 : 0;
 }
 
-zlib_filefunc64_def archive_file_functions()
-{
+zlib_filefunc64_def archive_file_functions() {
     zlib_filefunc64_def functions{};
     functions.zopen64_file = hand_over_archive_file;
     functions.zread_file = read_archive_file;

@@ -10,15 +10,13 @@ constexpr std::uint32_t archive = 0x20;
 
 // Hosts whose external attributes hold DOS attributes in the low byte: MS-DOS,
 // Macintosh, NTFS and VFAT. Host 10 (TOPS-20) is not one of them.
-bool keeps_dos_attributes(std::uint8_t host)
-{
+bool keeps_dos_attributes(std::uint8_t host) {
     return host == 0 || host == 7 || host == 11 || host == 14;
 }
 
 }  // namespace
 
-std::uint32_t entry_attributes(std::uint8_t host_system, std::uint32_t external_attributes)
-{
+std::uint32_t entry_attributes(std::uint8_t host_system, std::uint32_t external_attributes) {
     if (keeps_dos_attributes(host_system))
         return external_attributes & (read_only | hidden | system_file | directory | archive);
 
@@ -32,8 +30,7 @@ std::uint32_t entry_attributes(std::uint8_t host_system, std::uint32_t external_
     return attributes;
 }
 
-bool existing_file_blocks_replacement(std::uint32_t existing_attributes, std::uint32_t entry_attributes)
-{
+bool existing_file_blocks_replacement(std::uint32_t existing_attributes, std::uint32_t entry_attributes) {
     if (existing_attributes & read_only)
         return true;
     const std::uint32_t kept_only_by_existing = existing_attributes & ~entry_attributes;

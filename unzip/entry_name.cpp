@@ -14,20 +14,25 @@ struct sequence_rule {
 };
 
 // The rule for a lead byte; length 0 for bytes that cannot start a sequence.
-sequence_rule rule_for(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
-    if (lead == 0xE0) return {3, 0xA0, 0xBF};
-    if (lead == 0xED) return {3, 0x80, 0x9F};
-    if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
-    if (lead == 0xF0) return {4, 0x90, 0xBF};
-    if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
-    if (lead == 0xF4) return {4, 0x80, 0x8F};
+sequence_rule rule_for(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF};
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4, 0x80, 0xBF};
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F};
     return {0, 0, 0};
 }
 
-void append_code_point(std::wstring& out, std::uint32_t code_point)
-{
+void append_code_point(std::wstring& out, std::uint32_t code_point) {
     if (code_point < 0x10000) {
         out.push_back(static_cast<wchar_t>(code_point));
         return;
@@ -37,20 +42,19 @@ void append_code_point(std::wstring& out, std::uint32_t code_point)
     out.push_back(static_cast<wchar_t>(0xDC00 + (code_point & 0x3FF)));
 }
 
-bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool is_separator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
-bool starts_with(const std::wstring& s, std::wstring_view prefix)
-{
+bool starts_with(const std::wstring& s, std::wstring_view prefix) {
     return s.size() >= prefix.size() && std::wstring_view(s).substr(0, prefix.size()) == prefix;
 }
 
-bool ends_with(const std::wstring& s, std::wstring_view suffix)
-{
+bool ends_with(const std::wstring& s, std::wstring_view suffix) {
     return s.size() >= suffix.size() && std::wstring_view(s).substr(s.size() - suffix.size()) == suffix;
 }
 
-bool drop_through_first(std::wstring& name, std::wstring_view pattern)
-{
+bool drop_through_first(std::wstring& name, std::wstring_view pattern) {
     const std::size_t at = name.find(pattern);
     if (at == std::wstring::npos)
         return false;
@@ -60,8 +64,7 @@ bool drop_through_first(std::wstring& name, std::wstring_view pattern)
 
 // Applies the first rule that fits; every rule shortens the name, so the loop
 // in sanitise_entry_name ends.
-bool apply_first_rule(std::wstring& name)
-{
+bool apply_first_rule(std::wstring& name) {
     if (name.size() >= 2 && name[1] == L':') {
         name.erase(0, 2);
         return true;
@@ -88,8 +91,7 @@ bool apply_first_rule(std::wstring& name)
 
 }  // namespace
 
-std::wstring decode_utf8_name(std::string_view raw)
-{
+std::wstring decode_utf8_name(std::string_view raw) {
     std::wstring out;
     std::size_t i = 0;
     while (i < raw.size()) {
@@ -126,8 +128,7 @@ std::wstring decode_utf8_name(std::string_view raw)
     return out;
 }
 
-std::wstring sanitise_entry_name(std::wstring name)
-{
+std::wstring sanitise_entry_name(std::wstring name) {
     while (apply_first_rule(name)) {
     }
     return name;

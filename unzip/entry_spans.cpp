@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-std::vector<bool> overlapping_entries(std::vector<entry_span> spans, byte_span directory, std::uint64_t entry_count)
-{
+std::vector<bool> overlapping_entries(std::vector<entry_span> spans, byte_span directory, std::uint64_t entry_count) {
     // The directory takes part as an entry without a flag of its own.
     if (directory.end > directory.start)
         spans.push_back({entry_count, directory});
-    std::sort(spans.begin(), spans.end(), [](const entry_span& a, const entry_span& b) {
-        return a.bytes.start < b.bytes.start;
-    });
+    std::sort(spans.begin(), spans.end(),
+              [](const entry_span& a, const entry_span& b) { return a.bytes.start < b.bytes.start; });
 
     std::vector<bool> overlapping(entry_count, false);
     const auto flag = [&](std::uint64_t entry) {

@@ -7,8 +7,7 @@
 namespace {
 
 // GetFullPathNameW into a 260-character buffer; empty when it fails or does not fit.
-std::wstring full_path_of(const std::wstring& path)
-{
+std::wstring full_path_of(const std::wstring& path) {
     wchar_t full[longest_path + 1];
     const DWORD length = GetFullPathNameW(path.c_str(), longest_path + 1, full, nullptr);
     if (length == 0 || length > longest_path)
@@ -16,12 +15,13 @@ std::wstring full_path_of(const std::wstring& path)
     return std::wstring(full, length);
 }
 
-bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // Whether any component of a path, between its separators, fits the test.
 template <typename Test>
-bool any_component(std::wstring_view path, Test test)
-{
+bool any_component(std::wstring_view path, Test test) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = path.find_first_of(L"\\/", start);
@@ -33,14 +33,17 @@ bool any_component(std::wstring_view path, Test test)
     }
 }
 
-bool is_parent(std::wstring_view component) { return component == L".."; }
+bool is_parent(std::wstring_view component) {
+    return component == L"..";
+}
 
 }  // namespace
 
-bool is_path_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool is_path_separator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
-std::wstring extraction_root_from(std::wstring_view current_directory)
-{
+std::wstring extraction_root_from(std::wstring_view current_directory) {
     if (current_directory.empty())
         return {};
     std::wstring root(current_directory);
@@ -51,16 +54,14 @@ std::wstring extraction_root_from(std::wstring_view current_directory)
     return root;
 }
 
-split_name split_entry_name(std::wstring_view name)
-{
+split_name split_entry_name(std::wstring_view name) {
     const std::size_t last = name.find_last_of(L"\\/");
     if (last == std::wstring_view::npos)
         return {std::wstring(), std::wstring(name)};
     return {std::wstring(name.substr(0, last + 1)), std::wstring(name.substr(last + 1))};
 }
 
-bool path_within_root(std::wstring_view root, std::wstring_view full_path)
-{
+bool path_within_root(std::wstring_view root, std::wstring_view full_path) {
     if (root.empty() || !is_path_separator(root.back()))
         return false;
     if (full_path.size() < root.size() || any_component(full_path, is_parent))
@@ -68,8 +69,7 @@ bool path_within_root(std::wstring_view root, std::wstring_view full_path)
     return full_path.substr(0, root.size()) == root;
 }
 
-bool lies_below_root(const std::wstring& root, const std::wstring& path)
-{
+bool lies_below_root(const std::wstring& root, const std::wstring& path) {
     if (any_component(path, is_device_name))
         return false;
     const std::wstring full_root = full_path_of(root);
@@ -77,8 +77,7 @@ bool lies_below_root(const std::wstring& root, const std::wstring& path)
     return !full_root.empty() && !full.empty() && path_within_root(full_root, full);
 }
 
-void ensure_directory(const std::wstring& root, std::wstring_view path)
-{
+void ensure_directory(const std::wstring& root, std::wstring_view path) {
     if (!exists(root))
         CreateDirectoryW(root.c_str(), nullptr);
     if (path.empty())

@@ -7,15 +7,13 @@ std::int32_t zip_last_error = 0;
 
 namespace {
 
-zip_result report(zip_result result)
-{
+zip_result report(zip_result result) {
     zip_last_error = static_cast<std::int32_t>(result);
     return result;
 }
 
 // The checks every call that takes a handle makes first, in this order.
-zip_result check_handle(const zip_handle* handle)
-{
+zip_result check_handle(const zip_handle* handle) {
     if (!handle)
         return zip_result::bad_argument;
     if (handle->kind != zip_handle::reader_kind)
@@ -25,8 +23,7 @@ zip_result check_handle(const zip_handle* handle)
 
 }  // namespace
 
-zip_handle* open_zip_archive(const wchar_t* path)
-{
+zip_handle* open_zip_archive(const wchar_t* path) {
     auto* reader = new zip_reader();
     if (report(reader->open_file(path)) != zip_result::ok) {
         delete reader;
@@ -35,8 +32,7 @@ zip_handle* open_zip_archive(const wchar_t* path)
     return new zip_handle{zip_handle::reader_kind, reader};
 }
 
-zip_result get_zip_entry(zip_handle* handle, std::int32_t index, zip_entry* entry)
-{
+zip_result get_zip_entry(zip_handle* handle, std::int32_t index, zip_entry* entry) {
     const zip_result checked = check_handle(handle);
     if (checked != zip_result::ok)
         return report(checked);
@@ -45,16 +41,14 @@ zip_result get_zip_entry(zip_handle* handle, std::int32_t index, zip_entry* entr
     return report(handle->reader->get_entry(index, *entry));
 }
 
-zip_result extract_zip_entry(zip_handle* handle, std::int32_t index, const wchar_t* name)
-{
+zip_result extract_zip_entry(zip_handle* handle, std::int32_t index, const wchar_t* name) {
     const zip_result checked = check_handle(handle);
     if (checked != zip_result::ok)
         return report(checked);
     return report(handle->reader->extract_entry(index, name));
 }
 
-zip_result close_zip_archive(zip_handle* handle)
-{
+zip_result close_zip_archive(zip_handle* handle) {
     const zip_result checked = check_handle(handle);
     if (checked != zip_result::ok)
         return report(checked);

@@ -18,21 +18,18 @@ constexpr uLong encrypted_flag = 0x01;
 constexpr int stored = 0;
 constexpr int deflated = 8;
 
-FILETIME to_filetime(const std::optional<std::int32_t>& seconds, FILETIME fallback)
-{
+FILETIME to_filetime(const std::optional<std::int32_t>& seconds, FILETIME fallback) {
     return seconds ? filetime_from_ticks(unix_seconds_to_filetime_ticks(*seconds)) : fallback;
 }
 
 // A zero time (an entry whose DOS date was no valid date and had no "UT" time)
 // is left to the file system.
-const FILETIME* time_or_null(const FILETIME& time)
-{
+const FILETIME* time_or_null(const FILETIME& time) {
     return (time.dwLowDateTime == 0 && time.dwHighDateTime == 0) ? nullptr : &time;
 }
 
 // The DOS date and time of the record as UTC; zero when they are no valid time.
-FILETIME dos_time_as_utc(uLong dos_date_time)
-{
+FILETIME dos_time_as_utc(uLong dos_date_time) {
     FILETIME local{};
     FILETIME utc{};
     if (!dos_datetime_to_filetime(static_cast<std::uint16_t>(dos_date_time >> 16),
@@ -42,8 +39,7 @@ FILETIME dos_time_as_utc(uLong dos_date_time)
     return utc;
 }
 
-bool write_all(HANDLE file, const unsigned char* data, DWORD size)
-{
+bool write_all(HANDLE file, const unsigned char* data, DWORD size) {
     DWORD written = 0;
     return WriteFile(file, data, size, &written, nullptr) && written == size;
 }
@@ -53,9 +49,8 @@ bool write_all(HANDLE file, const unsigned char* data, DWORD size)
 // truncation of CREATE_ALWAYS, which makes some file systems (ext4 beneath
 // Wine) write the file out as it is closed. Otherwise the directories are made
 // and an existing file is checked before it is replaced.
-scoped_file_handle create_output_file(const std::wstring& root, const std::wstring& directory,
-                                      const wchar_t* full_path, std::uint32_t attributes)
-{
+scoped_file_handle create_output_file(const std::wstring& root, const std::wstring& directory, const wchar_t* full_path,
+                                      std::uint32_t attributes) {
     scoped_file_handle created(CreateFileW(full_path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
     if (created)
         return created;
@@ -73,15 +68,13 @@ constexpr std::uint64_t smallest_central_record = 46;
 // A local header without name or extra field.
 constexpr std::uint64_t smallest_local_header = 30;
 
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b)
-{
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
 }  // namespace
 
-zip_result zip_reader::open_file(const wchar_t* path)
-{
+zip_result zip_reader::open_file(const wchar_t* path) {
     if (archive)
         return zip_result::already_open;
 
@@ -112,8 +105,7 @@ zip_result zip_reader::open_file(const wchar_t* path)
     return zip_result::ok;
 }
 
-zip_result zip_reader::close()
-{
+zip_result zip_reader::close() {
     if (archive)
         unzClose(archive);
     archive = nullptr;
@@ -121,8 +113,7 @@ zip_result zip_reader::close()
     return zip_result::ok;
 }
 
-std::uint64_t zip_reader::entry_count() const
-{
+std::uint64_t zip_reader::entry_count() const {
     unz_global_info64 info{};
     if (!archive || unzGetGlobalInfo64(archive, &info) != UNZ_OK)
         return 0;
@@ -132,8 +123,7 @@ std::uint64_t zip_reader::entry_count() const
 // One walk over the central directory at opening: every record whose local
 // header can be read gives its entry's span, and the records themselves make
 // up the directory's. The reader then stands on the first entry again.
-void zip_reader::find_overlapping_entries(const archive_file& file)
-{
+void zip_reader::find_overlapping_entries(const archive_file& file) {
     const std::uint64_t count = entry_count();
     std::vector<entry_span> spans;
     byte_span directory{};
@@ -157,8 +147,7 @@ void zip_reader::find_overlapping_entries(const archive_file& file)
 
 // The current entry's local header, name, extra field and data, found by
 // opening it raw; none when its local header cannot be read.
-std::optional<byte_span> zip_reader::current_entry_span(const unz_file_info64& info)
-{
+std::optional<byte_span> zip_reader::current_entry_span(const unz_file_info64& info) {
     if (unzOpenCurrentFile2(archive, nullptr, nullptr, 1) != UNZ_OK)
         return std::nullopt;
     const std::uint64_t data = unzGetCurrentFileZStreamPos64(archive);
@@ -174,8 +163,7 @@ std::optional<byte_span> zip_reader::current_entry_span(const unz_file_info64& i
 
 // Walks forward from the current entry, or from the first one when the index
 // lies behind it; a step never starts from an entry whose record was unreadable.
-bool zip_reader::go_to_entry(std::int32_t index)
-{
+bool zip_reader::go_to_entry(std::int32_t index) {
     const auto target = static_cast<ZPOS64_T>(index);
     unz64_file_pos position{};
     ZPOS64_T current = 0;
@@ -202,8 +190,7 @@ bool zip_reader::go_to_entry(std::int32_t index)
 // Opens the current entry raw, which makes minizip check its local header
 // against the central record without inflating anything, and reads the
 // local extra field whole.
-zip_result zip_reader::read_local_extra_field(std::string& extra)
-{
+zip_result zip_reader::read_local_extra_field(std::string& extra) {
     int method = -1;
     if (unzOpenCurrentFile2(archive, &method, nullptr, 1) != UNZ_OK)
         return zip_result::corrupt_archive;
@@ -221,8 +208,7 @@ zip_result zip_reader::read_local_extra_field(std::string& extra)
     return result;
 }
 
-zip_result zip_reader::describe_current_entry(std::int32_t index, zip_entry& entry)
-{
+zip_result zip_reader::describe_current_entry(std::int32_t index, zip_entry& entry) {
     unz_file_info64 info{};
     char raw_name[zip_path_capacity];
     if (unzGetCurrentFileInfo64(archive, &info, raw_name, sizeof raw_name, nullptr, 0, nullptr, 0) != UNZ_OK)
@@ -259,8 +245,7 @@ zip_result zip_reader::describe_current_entry(std::int32_t index, zip_entry& ent
     return zip_result::ok;
 }
 
-zip_result zip_reader::get_entry(std::int32_t index, zip_entry& entry)
-{
+zip_result zip_reader::get_entry(std::int32_t index, zip_entry& entry) {
     const std::uint64_t count = entry_count();
     if (index < -1 || (index >= 0 && static_cast<std::uint64_t>(index) >= count))
         return zip_result::bad_argument;
@@ -270,10 +255,10 @@ zip_result zip_reader::get_entry(std::int32_t index, zip_entry& entry)
     }
     if (index == -1) {
         entry = zip_entry{};
-        entry.index = static_cast<std::int32_t>(
-            count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                ? std::numeric_limits<std::int32_t>::max()
-                : count);
+        entry.index =
+            static_cast<std::int32_t>(count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                                          ? std::numeric_limits<std::int32_t>::max()
+                                          : count);
         return zip_result::ok;
     }
     if (static_cast<std::size_t>(index) < overlapping.size() && overlapping[static_cast<std::size_t>(index)])
@@ -290,13 +275,11 @@ zip_result zip_reader::get_entry(std::int32_t index, zip_entry& entry)
     return zip_result::ok;
 }
 
-zip_result zip_reader::extract_entry(std::int32_t index, const wchar_t* name)
-{
+zip_result zip_reader::extract_entry(std::int32_t index, const wchar_t* name) {
     if (index < 0 || static_cast<std::uint64_t>(index) >= entry_count())
         return zip_result::bad_argument;
     unz_file_info64 info{};
-    if (!go_to_entry(index) ||
-        unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    if (!go_to_entry(index) || unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return zip_result::corrupt_archive;
 
     zip_entry entry{};
@@ -312,8 +295,7 @@ zip_result zip_reader::extract_entry(std::int32_t index, const wchar_t* name)
     return extract_file(target, entry, info);
 }
 
-zip_result zip_reader::extract_directory(const std::wstring& name)
-{
+zip_result zip_reader::extract_directory(const std::wstring& name) {
     const std::wstring root = root_dir;
     if (root.size() + name.size() > longest_path || !lies_below_root(root, name))
         return zip_result::cannot_open;
@@ -321,12 +303,10 @@ zip_result zip_reader::extract_directory(const std::wstring& name)
     return zip_result::ok;
 }
 
-zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& entry, const unz_file_info64& info)
-{
+zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& entry, const unz_file_info64& info) {
     const std::wstring root = root_dir;
     const split_name parts = split_entry_name(name);
-    if (root.size() + parts.directory.size() + parts.file.size() > longest_path ||
-        !lies_below_root(root, name))
+    if (root.size() + parts.directory.size() + parts.file.size() > longest_path || !lies_below_root(root, name))
         return zip_result::cannot_open;
     wchar_t full_path[zip_path_capacity];
     wsprintfW(full_path, L"%s%s%s", root.c_str(), parts.directory.c_str(), parts.file.c_str());
@@ -350,8 +330,7 @@ zip_result zip_reader::extract_file(const std::wstring& name, const zip_entry& e
 // deflate stream, whichever comes first. Then the CRC of what was delivered
 // decides: a mismatch is reported as a corrupt archive, and the file then
 // keeps the times of its writing.
-zip_result zip_reader::copy_entry_data(HANDLE file, const zip_entry& entry, const unz_file_info64& info)
-{
+zip_result zip_reader::copy_entry_data(HANDLE file, const zip_entry& entry, const unz_file_info64& info) {
     // This build of minizip has no decryption, so no password check can pass.
     if ((info.flag & encrypted_flag) != 0)
         return zip_result::bad_password;

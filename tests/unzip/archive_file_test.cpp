@@ -12,8 +12,7 @@ namespace {
 constexpr std::uint64_t window = archive_file::window_capacity;
 
 // Bytes that differ from one position to the next over several windows.
-std::string numbered_bytes(std::size_t size)
-{
+std::string numbered_bytes(std::size_t size) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>(i * 7 + i / 251);
@@ -23,13 +22,12 @@ std::string numbered_bytes(std::size_t size)
 // One call of the file layer as minizip makes it, and what it must give.
 struct step {
     enum kind { read, seek_set, seek_cur, seek_end } what;
-    std::int64_t amount;   // bytes to read, or the position or distance of a seek
-    long seek_result;      // for seeks: 0 or -1
-    std::uint64_t then_at; // tell afterwards
+    std::int64_t amount;    // bytes to read, or the position or distance of a seek
+    long seek_result;       // for seeks: 0 or -1
+    std::uint64_t then_at;  // tell afterwards
 };
 
-TEST(unzip_archive_file, reads_and_seeks_give_the_file_bytes_across_windows)
-{
+TEST(unzip_archive_file, reads_and_seeks_give_the_file_bytes_across_windows) {
     temp_folder folder;
     const std::uint64_t size = 3 * window + 123;
     const std::string bytes = numbered_bytes(size);
@@ -37,19 +35,19 @@ TEST(unzip_archive_file, reads_and_seeks_give_the_file_bytes_across_windows)
     write_whole_file(path, bytes);
 
     const step steps[] = {
-        {step::read, 1, 0, 1},                                  // a header read byte by byte
+        {step::read, 1, 0, 1},  // a header read byte by byte
         {step::read, 1, 0, 2},
         {step::read, 4, 0, 6},
-        {step::read, window - 10, 0, window - 4},               // ends just short of the window
-        {step::read, 100, 0, window + 96},                      // crosses into the next window
-        {step::seek_set, 5, 0, 5},                              // back behind the window
+        {step::read, window - 10, 0, window - 4},                            // ends just short of the window
+        {step::read, 100, 0, window + 96},                                   // crosses into the next window
+        {step::seek_set, 5, 0, 5},                                           // back behind the window
         {step::read, static_cast<std::int64_t>(window) + 1, 0, window + 6},  // large: straight to the file
-        {step::seek_cur, -16, 0, window - 10},                  // minizip's distances are unsigned
+        {step::seek_cur, -16, 0, window - 10},                               // minizip's distances are unsigned
         {step::read, 30, 0, window + 20},
         {step::seek_end, 0, 0, size},
-        {step::read, 10, 0, size},                              // nothing after the end
+        {step::read, 10, 0, size},  // nothing after the end
         {step::seek_set, static_cast<std::int64_t>(size) - 5, 0, size - 5},
-        {step::read, 100, 0, size},                             // short at the end
+        {step::read, 100, 0, size},  // short at the end
         {step::seek_set, static_cast<std::int64_t>(size) + 1000, 0, size + 1000},
         {step::read, 1, 0, size + 1000},
         {step::seek_cur, -static_cast<std::int64_t>(size) - 2000, -1, size + 1000},  // before the start
@@ -85,8 +83,7 @@ TEST(unzip_archive_file, reads_and_seeks_give_the_file_bytes_across_windows)
     EXPECT_TRUE(DeleteFileW(path.c_str())) << GetLastError();
 }
 
-TEST(unzip_archive_file, a_failed_read_is_reported)
-{
+TEST(unzip_archive_file, a_failed_read_is_reported) {
     temp_folder folder;
     const std::wstring path = folder.path() + L"write-only.bin";
     write_whole_file(path, numbered_bytes(100));

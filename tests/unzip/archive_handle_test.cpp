@@ -8,15 +8,15 @@
 
 namespace {
 
-constexpr std::int32_t code(zip_result result) { return static_cast<std::int32_t>(result); }
+constexpr std::int32_t code(zip_result result) {
+    return static_cast<std::int32_t>(result);
+}
 
-TEST(unzip_archive_handle, tests_run_in_code_page_936)
-{
+TEST(unzip_archive_handle, tests_run_in_code_page_936) {
     EXPECT_EQ(GetACP(), 936u);
 }
 
-TEST(unzip_archive_handle, opens_lists_and_closes)
-{
+TEST(unzip_archive_handle, opens_lists_and_closes) {
     temp_folder root;
     current_directory_guard in_root(root.path());
     zip_handle* handle = open_zip_archive(fixture_path(L"content.zip").c_str());
@@ -29,8 +29,7 @@ TEST(unzip_archive_handle, opens_lists_and_closes)
     EXPECT_EQ(zip_last_error, 0);
 }
 
-TEST(unzip_archive_handle, missing_archive_gives_no_handle_and_nothing_to_extract)
-{
+TEST(unzip_archive_handle, missing_archive_gives_no_handle_and_nothing_to_extract) {
     temp_folder root;
     current_directory_guard in_root(root.path());
     zip_handle* handle = open_zip_archive((root.path() + L"missing.zip").c_str());
@@ -47,8 +46,7 @@ TEST(unzip_archive_handle, missing_archive_gives_no_handle_and_nothing_to_extrac
     EXPECT_EQ(zip_last_error, code(zip_result::bad_argument));
 }
 
-TEST(unzip_archive_handle, text_file_is_refused_and_left_closed)
-{
+TEST(unzip_archive_handle, text_file_is_refused_and_left_closed) {
     temp_folder root;
     current_directory_guard in_root(root.path());
     const std::wstring text = root.path() + L"notes.txt";
@@ -58,8 +56,7 @@ TEST(unzip_archive_handle, text_file_is_refused_and_left_closed)
     EXPECT_TRUE(DeleteFileW(text.c_str())) << GetLastError();
 }
 
-TEST(unzip_archive_handle, archive_without_entries_has_count_zero)
-{
+TEST(unzip_archive_handle, archive_without_entries_has_count_zero) {
     temp_folder root;
     current_directory_guard in_root(root.path());
     // minizip 1.1 takes an end record at offset 0 for a missing one, so the
@@ -77,8 +74,7 @@ TEST(unzip_archive_handle, archive_without_entries_has_count_zero)
     EXPECT_EQ(close_zip_archive(handle), zip_result::ok);
 }
 
-TEST(unzip_archive_handle, handle_of_another_kind_is_refused_by_every_call)
-{
+TEST(unzip_archive_handle, handle_of_another_kind_is_refused_by_every_call) {
     zip_reader reader;
     zip_handle foreign{2, &reader};
     zip_entry entry{};
@@ -93,8 +89,7 @@ TEST(unzip_archive_handle, handle_of_another_kind_is_refused_by_every_call)
     EXPECT_EQ(foreign.reader, &reader);
 }
 
-TEST(unzip_archive_handle, second_open_of_a_reader_keeps_its_archive_and_root)
-{
+TEST(unzip_archive_handle, second_open_of_a_reader_keeps_its_archive_and_root) {
     temp_folder first;
     temp_folder second;
     zip_reader reader;
@@ -112,8 +107,7 @@ TEST(unzip_archive_handle, second_open_of_a_reader_keeps_its_archive_and_root)
     EXPECT_EQ(reader.close(), zip_result::ok);
 }
 
-TEST(unzip_archive_handle, root_is_the_current_directory_with_a_separator)
-{
+TEST(unzip_archive_handle, root_is_the_current_directory_with_a_separator) {
     temp_folder folder;
     const std::wstring without_separator = folder.path().substr(0, folder.path().size() - 1);
     current_directory_guard in_folder(without_separator);
@@ -129,8 +123,7 @@ TEST(unzip_archive_handle, root_is_the_current_directory_with_a_separator)
     EXPECT_EQ(std::wstring(at_drive.extraction_root()), L"C:\\");
 }
 
-TEST(unzip_archive_handle, archive_is_shared_for_reading_only)
-{
+TEST(unzip_archive_handle, archive_is_shared_for_reading_only) {
     temp_folder root;
     current_directory_guard in_root(root.path());
     const std::wstring copy = root.path() + L"copy.zip";

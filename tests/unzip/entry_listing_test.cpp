@@ -10,28 +10,27 @@
 
 namespace {
 
-constexpr std::uint64_t unix_ticks(std::int64_t seconds) { return (seconds + 11644473600) * 10000000; }
+constexpr std::uint64_t unix_ticks(std::int64_t seconds) {
+    return (seconds + 11644473600) * 10000000;
+}
 
 // One archive open for a test, with the current directory as its root.
 class open_archive {
 public:
-    explicit open_archive(const wchar_t* fixture) : fixture(fixture), in_root(root.path())
-    {
+    explicit open_archive(const wchar_t* fixture) : fixture(fixture), in_root(root.path()) {
         handle = open_zip_archive(fixture_path(fixture).c_str());
         if (!handle)
             throw std::runtime_error("fixture did not open");
     }
     ~open_archive() { close_zip_archive(handle); }
 
-    zip_entry get(std::int32_t index, zip_result expected = zip_result::ok)
-    {
+    zip_entry get(std::int32_t index, zip_result expected = zip_result::ok) {
         zip_entry entry{};
         EXPECT_EQ(get_zip_entry(handle, index, &entry), expected) << "entry " << index;
         return entry;
     }
     // The entry that the fixture script wrote under this raw name.
-    zip_entry get(std::string_view raw_name, zip_result expected = zip_result::ok)
-    {
+    zip_entry get(std::string_view raw_name, zip_result expected = zip_result::ok) {
         return get(index_of(raw_name), expected);
     }
     std::int32_t index_of(std::string_view raw_name) const { return fixture_entry(fixture, raw_name); }
@@ -43,8 +42,7 @@ public:
     zip_handle* handle = nullptr;
 };
 
-TEST(unzip_entry_listing, count_request_clears_the_rest_of_the_entry)
-{
+TEST(unzip_entry_listing, count_request_clears_the_rest_of_the_entry) {
     open_archive archive(L"names.zip");
     zip_entry entry;
     std::memset(&entry, 0x5A, sizeof entry);
@@ -56,8 +54,7 @@ TEST(unzip_entry_listing, count_request_clears_the_rest_of_the_entry)
     EXPECT_EQ(entry.compressed_size | entry.uncompressed_size, 0u);
 }
 
-TEST(unzip_entry_listing, indices_out_of_range_leave_the_entry_alone)
-{
+TEST(unzip_entry_listing, indices_out_of_range_leave_the_entry_alone) {
     open_archive archive(L"names.zip");
     for (std::int32_t index : {-2, archive.count(), 1000}) {
         zip_entry entry{};
@@ -68,8 +65,7 @@ TEST(unzip_entry_listing, indices_out_of_range_leave_the_entry_alone)
     }
 }
 
-TEST(unzip_entry_listing, names_are_decoded_and_sanitised)
-{
+TEST(unzip_entry_listing, names_are_decoded_and_sanitised) {
     struct name_case {
         std::string raw;
         std::wstring listed;
@@ -101,35 +97,33 @@ TEST(unzip_entry_listing, names_are_decoded_and_sanitised)
     }
 }
 
-TEST(unzip_entry_listing, entries_can_be_visited_in_any_order)
-{
+TEST(unzip_entry_listing, entries_can_be_visited_in_any_order) {
     open_archive archive(L"names.zip");
     const std::string long_path = std::string(120, 'f') + "/" + std::string(120, 'g');
     ASSERT_LT(archive.index_of("../../etc/f"), archive.index_of("\xC3\xBC\xE4\xB8\xAD.txt"));
     EXPECT_STREQ(archive.get("\xC3\xBC\xE4\xB8\xAD.txt").name, L"\u00FC\u4E2D.txt");
-    EXPECT_STREQ(archive.get("../../etc/f").name, L"etc/f");      // behind the current entry
-    EXPECT_STREQ(archive.get("../../etc/f").name, L"etc/f");      // the cached copy
+    EXPECT_STREQ(archive.get("../../etc/f").name, L"etc/f");  // behind the current entry
+    EXPECT_STREQ(archive.get("../../etc/f").name, L"etc/f");  // the cached copy
     EXPECT_STREQ(archive.get("C:\\x\\y.txt").name, L"x\\y.txt");
     EXPECT_STREQ(archive.get(long_path).name, std::wstring(long_path.begin(), long_path.end()).c_str());
 }
 
-TEST(unzip_entry_listing, attributes_come_from_the_host_system)
-{
+TEST(unzip_entry_listing, attributes_come_from_the_host_system) {
     struct attributes_case {
         const char* name;
         std::uint32_t attributes;
     };
     const attributes_case cases[] = {
-        {"dos-archive.txt", 0x21}, {"dos-hidden-system.txt", 0x26}, {"unix-dir/", 0x30},
-        {"unix-readonly.txt", 0x21}, {"unix-writable.txt", 0x20}, {"tops20.txt", 0x21}, {"ntfs.txt", 0x21},
+        {"dos-archive.txt", 0x21},   {"dos-hidden-system.txt", 0x26}, {"unix-dir/", 0x30},
+        {"unix-readonly.txt", 0x21}, {"unix-writable.txt", 0x20},     {"tops20.txt", 0x21},
+        {"ntfs.txt", 0x21},
     };
     open_archive archive(L"attributes.zip");
     for (const attributes_case& c : cases)
         EXPECT_EQ(archive.get(c.name).attributes, c.attributes) << c.name;
 }
 
-TEST(unzip_entry_listing, sizes_come_from_the_central_record)
-{
+TEST(unzip_entry_listing, sizes_come_from_the_central_record) {
     open_archive archive(L"content.zip");
     const zip_entry deflated = archive.get("deflated.bin");
     EXPECT_EQ(deflated.uncompressed_size, 100000u);
@@ -140,8 +134,7 @@ TEST(unzip_entry_listing, sizes_come_from_the_central_record)
     EXPECT_EQ(stored.compressed_size, 1400u);
 }
 
-TEST(unzip_entry_listing, times_from_dos_fields_and_ut_blocks)
-{
+TEST(unzip_entry_listing, times_from_dos_fields_and_ut_blocks) {
     const std::uint64_t dos = dos_ticks_utc(0x4A21, 0x5BC0);
     struct times_case {
         const char* name;
@@ -154,7 +147,7 @@ TEST(unzip_entry_listing, times_from_dos_fields_and_ut_blocks)
         {"extra-of-4.txt", dos, dos, dos},
         {"ut-all.txt", unix_ticks(1000000000), unix_ticks(1100000000), unix_ticks(1200000000)},
         {"ut-missing-access.txt", unix_ticks(1000000000), dos, dos},  // access flagged, missing
-        {"bad-date.txt", 0, 0, 0},                                     // month and day 0
+        {"bad-date.txt", 0, 0, 0},                                    // month and day 0
         {"bad-date-with-ut.txt", unix_ticks(1000000000), 0, 0},
     };
     open_archive archive(L"times.zip");
@@ -166,8 +159,7 @@ TEST(unzip_entry_listing, times_from_dos_fields_and_ut_blocks)
     }
 }
 
-TEST(unzip_entry_listing, unreadable_central_record_is_corrupt)
-{
+TEST(unzip_entry_listing, unreadable_central_record_is_corrupt) {
     open_archive archive(L"broken.zip");
     EXPECT_STREQ(archive.get("first.txt").name, L"first.txt");
     zip_entry entry{};
@@ -182,8 +174,7 @@ TEST(unzip_entry_listing, unreadable_central_record_is_corrupt)
     EXPECT_FALSE(path_exists(archive.root.path() + L"third.txt"));
 }
 
-TEST(unzip_entry_listing, claimed_count_is_bound_by_what_the_file_can_hold)
-{
+TEST(unzip_entry_listing, claimed_count_is_bound_by_what_the_file_can_hold) {
     // The end record claims 60000 entries in a file of about a hundred bytes.
     open_archive archive(L"overclaimed.zip");
     const std::int32_t count = archive.get(-1).index;
@@ -195,8 +186,7 @@ TEST(unzip_entry_listing, claimed_count_is_bound_by_what_the_file_can_hold)
         EXPECT_EQ(get_zip_entry(archive.handle, i, &entry), zip_result::corrupt_archive) << i;
 }
 
-TEST(unzip_entry_listing, local_header_must_agree_with_the_central_record)
-{
+TEST(unzip_entry_listing, local_header_must_agree_with_the_central_record) {
     struct local_case {
         const char* name;
         zip_result listed;
@@ -205,8 +195,8 @@ TEST(unzip_entry_listing, local_header_must_agree_with_the_central_record)
         {"name-length.txt", zip_result::corrupt_archive},
         {"method.txt", zip_result::corrupt_archive},
         {"signature.txt", zip_result::corrupt_archive},
-        {"bzip2.txt", zip_result::corrupt_archive},      // neither stored nor deflated
-        {"short-extra.txt", zip_result::read_failed},    // extra field runs past the file's end
+        {"bzip2.txt", zip_result::corrupt_archive},    // neither stored nor deflated
+        {"short-extra.txt", zip_result::read_failed},  // extra field runs past the file's end
     };
     open_archive archive(L"local.zip");
     EXPECT_STREQ(archive.get("good.txt").name, L"good.txt");

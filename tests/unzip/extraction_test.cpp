@@ -12,18 +12,23 @@
 
 namespace {
 
-constexpr std::uint64_t unix_ticks(std::int64_t seconds) { return (seconds + 11644473600) * 10000000; }
+constexpr std::uint64_t unix_ticks(std::int64_t seconds) {
+    return (seconds + 11644473600) * 10000000;
+}
 
-std::string expected_content(const wchar_t* name) { return read_whole_file(fixture_path(L"expected\\") + name); }
+std::string expected_content(const wchar_t* name) {
+    return read_whole_file(fixture_path(L"expected\\") + name);
+}
 
-DWORD attributes_of(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
+DWORD attributes_of(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str());
+}
 
 // An archive open with `root` as the extraction root, which need not be
 // the test's temporary folder itself.
 class extraction {
 public:
-    extraction(const wchar_t* fixture, const std::wstring& root) : fixture(fixture), root(root)
-    {
+    extraction(const wchar_t* fixture, const std::wstring& root) : fixture(fixture), root(root) {
         current_directory_guard in_root(root);
         handle = open_zip_archive(fixture_path(fixture).c_str());
         if (!handle)
@@ -33,8 +38,7 @@ public:
 
     // Lists the entry, then extracts it under the name it was given, as the
     // setup request does.
-    zip_result extract(std::int32_t index)
-    {
+    zip_result extract(std::int32_t index) {
         zip_entry entry{};
         get_zip_entry(handle, index, &entry);
         return extract_zip_entry(handle, index, entry.name);
@@ -55,8 +59,7 @@ protected:
     std::wstring out(const wchar_t* name) const { return folder.path() + name; }
 };
 
-TEST_F(unzip_extraction, stored_and_deflated_entries_byte_for_byte)
-{
+TEST_F(unzip_extraction, stored_and_deflated_entries_byte_for_byte) {
     ASSERT_EQ(content.extract("stored.txt"), zip_result::ok);
     EXPECT_EQ(read_whole_file(out(L"stored.txt")), expected_content(L"stored.txt"));
     EXPECT_EQ(ticks_of(file_write_time(out(L"stored.txt"))), unix_ticks(1000000000));
@@ -67,8 +70,7 @@ TEST_F(unzip_extraction, stored_and_deflated_entries_byte_for_byte)
     EXPECT_EQ(ticks_of(file_write_time(out(L"deflated.bin"))), dos_ticks_utc(0x4A21, 0x5BC0));
 }
 
-TEST_F(unzip_extraction, empty_entries_give_ok_with_their_times)
-{
+TEST_F(unzip_extraction, empty_entries_give_ok_with_their_times) {
     EXPECT_EQ(content.extract("empty.txt"), zip_result::ok);
     EXPECT_EQ(read_whole_file(out(L"empty.txt")), "");
     EXPECT_EQ(ticks_of(file_write_time(out(L"empty.txt"))), unix_ticks(1234567890));
@@ -78,8 +80,7 @@ TEST_F(unzip_extraction, empty_entries_give_ok_with_their_times)
     EXPECT_EQ(ticks_of(file_write_time(out(L"empty-deflated.txt"))), dos_ticks_utc(0x4A21, 0x5BC0));
 }
 
-TEST_F(unzip_extraction, damaged_stream_keeps_the_bytes_inflated_before_the_damage)
-{
+TEST_F(unzip_extraction, damaged_stream_keeps_the_bytes_inflated_before_the_damage) {
     EXPECT_EQ(content.extract("damaged.bin"), zip_result::inflate_failed);
     const std::string kept = read_whole_file(out(L"damaged.bin"));
     const std::string intact = expected_content(L"damaged-intact.bin");
@@ -88,16 +89,14 @@ TEST_F(unzip_extraction, damaged_stream_keeps_the_bytes_inflated_before_the_dama
     EXPECT_TRUE(intact.compare(0, kept.size(), kept) == 0);
 }
 
-TEST_F(unzip_extraction, stream_ending_early_fails)
-{
+TEST_F(unzip_extraction, stream_ending_early_fails) {
     EXPECT_EQ(content.extract("truncated.bin"), zip_result::inflate_failed);
     const std::string kept = read_whole_file(out(L"truncated.bin"));
     EXPECT_LT(kept.size(), 100000u);
     EXPECT_TRUE(expected_content(L"deflated.bin").compare(0, kept.size(), kept) == 0);
 }
 
-TEST_F(unzip_extraction, deflate_stream_ending_before_the_declared_size_ends_the_data)
-{
+TEST_F(unzip_extraction, deflate_stream_ending_before_the_declared_size_ends_the_data) {
     // The CRC of what the stream gave then decides.
     const std::string whole = expected_content(L"short-stream.bin");
     EXPECT_EQ(content.extract("short-stream.bin"), zip_result::ok);
@@ -114,23 +113,20 @@ TEST_F(unzip_extraction, deflate_stream_ending_before_the_declared_size_ends_the
     EXPECT_NE(ticks_of(file_write_time(out(L"short-stream-crc.bin"))), unix_ticks(1300000000));
 }
 
-TEST_F(unzip_extraction, crc_mismatch_is_reported_and_the_file_stays)
-{
+TEST_F(unzip_extraction, crc_mismatch_is_reported_and_the_file_stays) {
     EXPECT_EQ(content.extract("crc.txt"), zip_result::corrupt_archive);
     EXPECT_EQ(zip_last_error, static_cast<std::int32_t>(zip_result::corrupt_archive));
     EXPECT_EQ(read_whole_file(out(L"crc.txt")), "checked");
     EXPECT_NE(ticks_of(file_write_time(out(L"crc.txt"))), dos_ticks_utc(0x4A21, 0x5BC0));
 }
 
-TEST_F(unzip_extraction, encrypted_entry_leaves_an_empty_file)
-{
+TEST_F(unzip_extraction, encrypted_entry_leaves_an_empty_file) {
     EXPECT_EQ(content.extract("secret.txt"), zip_result::bad_password);
     EXPECT_TRUE(path_exists(out(L"secret.txt")));
     EXPECT_EQ(read_whole_file(out(L"secret.txt")), "");
 }
 
-TEST_F(unzip_extraction, read_only_file_from_an_earlier_extraction_stays)
-{
+TEST_F(unzip_extraction, read_only_file_from_an_earlier_extraction_stays) {
     ASSERT_EQ(content.extract("readonly.txt"), zip_result::ok);
     EXPECT_EQ(attributes_of(out(L"readonly.txt")),
               static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY));
@@ -138,16 +134,14 @@ TEST_F(unzip_extraction, read_only_file_from_an_earlier_extraction_stays)
     EXPECT_EQ(read_whole_file(out(L"readonly.txt")), "first");
 }
 
-TEST_F(unzip_extraction, an_existing_file_is_replaced_whole)
-{
+TEST_F(unzip_extraction, an_existing_file_is_replaced_whole) {
     write_whole_file(out(L"stored.txt"), std::string(5000, 'x'));
     ASSERT_EQ(content.extract("stored.txt"), zip_result::ok);
     EXPECT_EQ(read_whole_file(out(L"stored.txt")), expected_content(L"stored.txt"));
     EXPECT_EQ(ticks_of(file_write_time(out(L"stored.txt"))), unix_ticks(1000000000));
 }
 
-TEST_F(unzip_extraction, directories_are_made_from_the_top_down)
-{
+TEST_F(unzip_extraction, directories_are_made_from_the_top_down) {
     EXPECT_EQ(content.extract("nested/dir/"), zip_result::ok);
     EXPECT_NE(attributes_of(out(L"nested\\dir")) & FILE_ATTRIBUTE_DIRECTORY, 0u);
     EXPECT_EQ(content.extract("nested/dir/file.txt"), zip_result::ok);
@@ -156,46 +150,41 @@ TEST_F(unzip_extraction, directories_are_made_from_the_top_down)
     EXPECT_EQ(read_whole_file(out(L"made\\by\\parent\\file.txt")), "parents made on the way");
 }
 
-TEST_F(unzip_extraction, name_ending_in_a_separator_without_the_directory_attribute)
-{
+TEST_F(unzip_extraction, name_ending_in_a_separator_without_the_directory_attribute) {
     EXPECT_EQ(content.extract("not-a-dir/"), zip_result::cannot_open);
     EXPECT_NE(attributes_of(out(L"not-a-dir")) & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
 
-TEST_F(unzip_extraction, indices_out_of_range_create_nothing)
-{
+TEST_F(unzip_extraction, indices_out_of_range_create_nothing) {
     for (std::int32_t index : {-2, -1, fixture_entry_count(L"content.zip")})
         EXPECT_EQ(extract_zip_entry(content.handle, index, L"stored.txt"), zip_result::bad_argument) << index;
     EXPECT_TRUE(list_tree(folder.path()).empty());
 }
 
-TEST_F(unzip_extraction, callers_name_cannot_leave_the_root)
-{
+TEST_F(unzip_extraction, callers_name_cannot_leave_the_root) {
     const std::int32_t file = content.index_of("stored.txt");
     const std::int32_t directory = content.index_of("nested/dir/");
     EXPECT_EQ(extract_zip_entry(content.handle, file, L"..\\outside.txt"), zip_result::cannot_open);
     EXPECT_EQ(extract_zip_entry(content.handle, directory, L"..\\outside-dir\\"), zip_result::cannot_open);
-    EXPECT_EQ(extract_zip_entry(content.handle, file, L"NUL"), zip_result::cannot_open);      // a device
+    EXPECT_EQ(extract_zip_entry(content.handle, file, L"NUL"), zip_result::cannot_open);  // a device
     EXPECT_EQ(extract_zip_entry(content.handle, file, L"sub\\CON"), zip_result::cannot_open);
     const std::wstring parent = folder.path() + L"..\\";
     EXPECT_FALSE(path_exists(parent + L"outside.txt"));
     EXPECT_FALSE(path_exists(parent + L"outside-dir"));
 }
 
-TEST_F(unzip_extraction, device_names_are_neither_files_nor_directories)
-{
+TEST_F(unzip_extraction, device_names_are_neither_files_nor_directories) {
     const std::int32_t file = content.index_of("stored.txt");
     const std::int32_t directory = content.index_of("nested/dir/");
-    for (const wchar_t* name : {L"CONOUT$", L"com1.txt", L"sub\\LPT9.log", L"nul .txt", L"COM0", L"CON\\inside.txt",
-                                L"a/aux/b.txt"})
+    for (const wchar_t* name :
+         {L"CONOUT$", L"com1.txt", L"sub\\LPT9.log", L"nul .txt", L"COM0", L"CON\\inside.txt", L"a/aux/b.txt"})
         EXPECT_EQ(extract_zip_entry(content.handle, file, name), zip_result::cannot_open) << name;
     for (const wchar_t* name : {L"PRN\\", L"a\\NUL.d\\"})
         EXPECT_EQ(extract_zip_entry(content.handle, directory, name), zip_result::cannot_open) << name;
     EXPECT_TRUE(list_tree(folder.path()).empty());
 }
 
-TEST(unzip_extraction_root, invalid_dos_date_leaves_the_times_of_the_writing)
-{
+TEST(unzip_extraction_root, invalid_dos_date_leaves_the_times_of_the_writing) {
     temp_folder folder;
     extraction times(L"times.zip", folder.path());
     SYSTEMTIME now{};
@@ -209,8 +198,7 @@ TEST(unzip_extraction_root, invalid_dos_date_leaves_the_times_of_the_writing)
     EXPECT_EQ(ticks_of(file_write_time(folder.path() + L"bad-date-with-ut.txt")), unix_ticks(1000000000));
 }
 
-TEST(unzip_extraction_root, root_is_taken_at_opening_and_remade_when_missing)
-{
+TEST(unzip_extraction_root, root_is_taken_at_opening_and_remade_when_missing) {
     temp_folder folder;
     const std::wstring root = folder.path() + L"root\\";
     make_directories(root);
@@ -223,8 +211,7 @@ TEST(unzip_extraction_root, root_is_taken_at_opening_and_remade_when_missing)
     EXPECT_FALSE(path_exists(folder.path() + L"stored.txt"));
 }
 
-TEST(unzip_extraction_root, hostile_names_write_nothing_outside_the_root)
-{
+TEST(unzip_extraction_root, hostile_names_write_nothing_outside_the_root) {
     temp_folder folder;
     // Deep enough that every climb in the fixture's names would stay inside
     // the temporary folder, where it can be seen.
@@ -276,8 +263,7 @@ TEST(unzip_extraction_root, hostile_names_write_nothing_outside_the_root)
     EXPECT_FALSE(path_exists(L"C:\\x\\y.txt"));
 }
 
-TEST(unzip_overlapping_entries, entries_that_share_bytes_are_refused_and_write_nothing)
-{
+TEST(unzip_overlapping_entries, entries_that_share_bytes_are_refused_and_write_nothing) {
     struct overlap_case {
         const wchar_t* archive;
         const char* entry;
@@ -309,8 +295,7 @@ TEST(unzip_overlapping_entries, entries_that_share_bytes_are_refused_and_write_n
     }
 }
 
-TEST(unzip_overlapping_entries, stubs_and_data_descriptors_are_no_overlap)
-{
+TEST(unzip_overlapping_entries, stubs_and_data_descriptors_are_no_overlap) {
     temp_folder folder;
     {
         extraction stubbed(L"stubbed.zip", folder.path());
