@@ -19,6 +19,10 @@ void body_blocks::append(const char* data, std::size_t size) {
     }
 }
 
+std::vector<std::string_view> body_blocks::pieces() const {
+    return std::vector<std::string_view>(m_blocks.begin(), m_blocks.end());
+}
+
 std::string body_blocks::join() {
     std::string whole;
     whole.reserve(m_size);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Gathers a body of unknown length, chunked or ended by the connection, in
@@ -13,6 +14,8 @@ public:
 
     void append(const char* data, std::size_t size);
     std::size_t size() const { return m_size; }
+    // The bytes appended, block by block, without copying them.
+    std::vector<std::string_view> pieces() const;
 
     // Every byte appended, in one string of that exact size; leaves no
     // blocks. The string's room is reserved and not yet written, so what is

@@ -7,25 +7,33 @@
 
 namespace {
 
-// Creates or empties the file and writes all the bytes; the file is closed on return.
-bool write_new_file(const std::wstring& path, const std::string& bytes) {
+// Creates or empties the file and writes all the pieces; the file is closed on return.
+bool write_new_file(const std::wstring& path, const std::vector<std::string_view>& pieces) {
     const scoped_file_handle file(
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return false;
-    DWORD written = 0;
-    return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
+    for (const std::string_view piece : pieces) {
+        DWORD written = 0;
+        if (!WriteFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &written, nullptr) ||
+            written != piece.size())
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-bool save_whole_file(const std::string& path, const std::string& bytes) {
+bool save_whole_file(const std::string& path, const std::vector<std::string_view>& pieces) {
     const std::wstring wide_path = widen_ansi(path, CP_THREAD_ACP);
     if (wide_path.empty())
         return false;
-    if (write_new_file(wide_path, bytes))
+    if (write_new_file(wide_path, pieces))
         return true;
     DeleteFileW(wide_path.c_str());
     return false;
+}
+
+bool save_whole_file(const std::string& path, const std::string& bytes) {
+    return save_whole_file(path, std::vector<std::string_view>{bytes});
 }

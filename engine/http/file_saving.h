@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <vector>
 
-// Creates the file (or empties it), writes all the bytes unchanged and closes
-// it; a file that cannot be written whole is deleted. The path is narrow text
-// of the thread's ANSI code page.
+// Creates the file (or empties it), writes all the bytes unchanged, piece
+// after piece, and closes it; a file that cannot be written whole is deleted.
+// The path is narrow text of the thread's ANSI code page.
+bool save_whole_file(const std::string& path, const std::vector<std::string_view>& pieces);
 bool save_whole_file(const std::string& path, const std::string& bytes);

@@ -68,21 +68,27 @@ tcp::resolver::results_type resolve_before(const HostAndPort& server, steady_clo
     return results.get();
 }
 
-// The body as one string: reserved once from a Content-Length, otherwise
-// gathered in blocks and joined at its end.
+// The body: reserved once as one string from a Content-Length, otherwise
+// gathered in blocks.
+struct received_body {
+    std::string whole;
+    body_blocks blocks{body_block_bytes};
+    bool gathered = false;
+};
+
 struct response_body {
-    using value_type = std::string;
+    using value_type = received_body;
 
     class reader {
     public:
         template <bool isRequest, class Fields>
-        reader(http::header<isRequest, Fields>&, value_type& body) : m_body(body), m_blocks(body_block_bytes) {}
+        reader(http::header<isRequest, Fields>&, value_type& body) : m_body(body) {}
 
         void init(const boost::optional<std::uint64_t>& length, error_code& ec) {
             // The body limit has already bounded a declared length.
-            m_lengthKnown = length.has_value();
+            m_body.gathered = !length.has_value();
             if (length)
-                m_body.reserve(static_cast<std::size_t>(*length));
+                m_body.whole.reserve(static_cast<std::size_t>(*length));
             ec = {};
         }
 
@@ -91,26 +97,20 @@ struct response_body {
             std::size_t taken = 0;
             for (const auto piece : beast::buffers_range_ref(buffers)) {
                 const char* bytes = static_cast<const char*>(piece.data());
-                if (m_lengthKnown)
-                    m_body.append(bytes, piece.size());
+                if (m_body.gathered)
+                    m_body.blocks.append(bytes, piece.size());
                 else
-                    m_blocks.append(bytes, piece.size());
+                    m_body.whole.append(bytes, piece.size());
                 taken += piece.size();
             }
             ec = {};
             return taken;
         }
 
-        void finish(error_code& ec) {
-            if (!m_lengthKnown)
-                m_body = m_blocks.join();
-            ec = {};
-        }
+        void finish(error_code& ec) { ec = {}; }
 
     private:
         value_type& m_body;
-        bool m_lengthKnown = false;
-        body_blocks m_blocks;
     };
 };
 
@@ -228,7 +228,9 @@ http::response<response_body> receive_response(beast::tcp_stream& stream, net::i
 }
 
 std::shared_ptr<ClientBase::Response> make_response(http::response<response_body>&& message) {
-    auto response = std::make_shared<ClientBase::Response>(std::move(message.body()));
+    received_body& body = message.body();
+    auto response = body.gathered ? std::make_shared<ClientBase::Response>(std::move(body.blocks))
+                                  : std::make_shared<ClientBase::Response>(std::move(body.whole));
     response->http_version = std::to_string(message.version() / 10) + "." + std::to_string(message.version() % 10);
     response->status_code = std::to_string(message.result_int());
     if (!message.reason().empty())
@@ -274,13 +276,48 @@ std::optional<HostAndPort> split_host_port(const std::string& host_port) {
     return HostAndPort{std::move(host), static_cast<unsigned short>(port)};
 }
 
-ClientBase::Content::Buffer::Buffer(std::string bytes) : m_bytes(std::move(bytes)) {
+ClientBase::Content::Buffer::Buffer(std::string bytes)
+    : m_bytes(std::move(bytes)), m_blocks(body_block_bytes), m_joined(false) {
+    join();
+}
+
+ClientBase::Content::Buffer::Buffer(body_blocks blocks) : m_blocks(std::move(blocks)), m_joined(false) {}
+
+void ClientBase::Content::Buffer::join() const {
+    if (m_joined)
+        return;
+    if (m_blocks.size() > 0)
+        m_bytes = m_blocks.join();
+    m_joined = true;
+    // The stream reads the joined string from its first byte.
+    auto* self = const_cast<Buffer*>(this);
     char* begin = m_bytes.data();
-    setg(begin, begin, begin + m_bytes.size());
+    self->setg(begin, begin, begin + m_bytes.size());
+}
+
+const std::string& ClientBase::Content::Buffer::bytes() const {
+    join();
+    return m_bytes;
+}
+
+std::vector<std::string_view> ClientBase::Content::Buffer::pieces() const {
+    if (m_joined)
+        return {std::string_view(m_bytes)};
+    return m_blocks.pieces();
+}
+
+ClientBase::Content::Buffer::int_type ClientBase::Content::Buffer::underflow() {
+    if (!m_joined) {
+        join();
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+    }
+    return traits_type::eof();
 }
 
 ClientBase::Content::Buffer::pos_type
 ClientBase::Content::Buffer::seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) {
+    join();
     if (!(which & std::ios_base::in))
         return pos_type(off_type(-1));
     const off_type base = direction == std::ios_base::beg   ? 0
@@ -299,6 +336,10 @@ ClientBase::Content::Buffer::pos_type ClientBase::Content::Buffer::seekpos(pos_t
 }
 
 ClientBase::Content::Content(std::string bytes) : std::istream(nullptr), m_buffer(std::move(bytes)) {
+    rdbuf(&m_buffer);
+}
+
+ClientBase::Content::Content(body_blocks blocks) : std::istream(nullptr), m_buffer(std::move(blocks)) {
     rdbuf(&m_buffer);
 }
 

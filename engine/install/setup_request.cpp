@@ -39,7 +39,7 @@ std::optional<std::string> download_package(const std::string& url) {
     if (folder.empty())
         return std::nullopt;
     const std::string path = folder + "\\" + *name;
-    if (!save_whole_file(path, response->content.string()))
+    if (!save_whole_file(path, response->content.pieces()))
         return std::nullopt;
     return path;
 }

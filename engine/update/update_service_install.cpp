@@ -47,7 +47,7 @@ install_result download_verified_installer(CLoadingDlg& dialog, const std::strin
         if (folder.empty())
             return install_result::download_failed;
         installer.path = installer_file_path(folder, version);
-        if (!save_whole_file(installer.path, response->content.string()))
+        if (!save_whole_file(installer.path, response->content.pieces()))
             return install_result::download_failed;
         const std::wstring wide_path = widen_ansi(installer.path, CP_THREAD_ACP);
         installer.file = open_shared_for_reading_only(wide_path);

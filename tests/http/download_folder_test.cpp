@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "download_folder.h"
+#include "file_saving.h"
 
 namespace fs = std::filesystem;
 
@@ -124,4 +126,15 @@ TEST(download_folder, a_profile_directory_of_260_characters_or_more_gives_none) 
     EXPECT_EQ(user_profile_directory(fake_profile_lookup), "");
     fake_profile += std::string(100, 'p');
     EXPECT_EQ(user_profile_directory(fake_profile_lookup), "");
+}
+
+TEST(file_saving, writes_every_piece_in_order_over_an_older_file) {
+    const scratch_folder folder;
+    const fs::path file = folder.path() / L"package.zip";
+    write_file(file, std::string(100, 'o'));
+    const std::string first(70000, 'a');
+    ASSERT_TRUE(save_whole_file(narrow(file.native(), CP_ACP), {first, "", "bc", std::string(1, '\0')}));
+    EXPECT_EQ(read_file(file), first + "bc" + std::string(1, '\0'));
+    ASSERT_TRUE(save_whole_file(narrow(file.native(), CP_ACP), std::vector<std::string_view>{}));
+    EXPECT_EQ(read_file(file), "");
 }

@@ -205,7 +205,13 @@ TEST_F(http_get_test, large_bodies_come_whole_in_every_framing) {
         const auto response = http_get(server.url("/large"));
         ASSERT_TRUE(response) << what;
         EXPECT_EQ(response->content.size(), body.size()) << what;
+        // What saving writes, taken before anything joins the body.
+        std::string pieced;
+        for (const std::string_view piece : response->content.pieces())
+            pieced += piece;
+        EXPECT_TRUE(pieced == body) << what;
         EXPECT_TRUE(response->content.string() == body) << what;
+        EXPECT_TRUE(read_all(response->content) == body) << what;
     }
 }
 
