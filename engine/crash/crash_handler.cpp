@@ -9,6 +9,7 @@
 #include "download_folder.h"
 #include "dump_text.h"
 #include "fault_guard.h"
+#include "scoped_handle.h"
 
 std::string dump_file_path;
 
@@ -89,12 +90,11 @@ LONG WINAPI write_crash_dump(EXCEPTION_POINTERS* exception) {
         Sleep(other_report_wait_ms);
         return EXCEPTION_CONTINUE_SEARCH;
     }
-    HANDLE file =
-        CreateFileA(dump_file_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const scoped_file_handle file(
+        CreateFileA(dump_file_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return EXCEPTION_CONTINUE_SEARCH;
-    dump_job job{exception, file};
+    dump_job job{exception, file.get()};
     run_guarded(write_dump_and_tell_user, &job);
-    CloseHandle(file);
     return EXCEPTION_CONTINUE_SEARCH;
 }
