@@ -2,14 +2,15 @@
 
 #include <windows.h>
 
+#include "scoped_handle.h"
+
 owned_mutex::owned_mutex(const wchar_t* name) {
     std::promise<void> owned;
     m_owner = std::thread([this, name, &owned] {
-        HANDLE mutex = CreateMutexW(nullptr, TRUE, name);
+        const scoped_handle mutex(CreateMutexW(nullptr, TRUE, name));
         owned.set_value();
         m_released.get_future().wait();
-        ReleaseMutex(mutex);
-        CloseHandle(mutex);
+        ReleaseMutex(mutex.get());
     });
     owned.get_future().wait();
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "scoped_handle.h"
 #include "test_timeouts.h"
 
 std::wstring program_folder();
@@ -17,7 +18,7 @@ public:
     child_process(const child_process&) = delete;
     child_process& operator=(const child_process&) = delete;
 
-    bool started() const { return m_process != nullptr; }
+    bool started() const { return m_process.valid(); }
     DWORD id() const { return m_id; }
     // True once the program has ended; false after the time-out.
     bool wait_for_end(DWORD timeout_ms);
@@ -27,8 +28,8 @@ public:
     const std::string& console_output();
 
 private:
-    HANDLE m_process = nullptr;
-    HANDLE m_outputRead = nullptr;
+    scoped_handle m_process;
+    scoped_handle m_outputRead;
     DWORD m_id = 0;
     std::string m_output;
 };

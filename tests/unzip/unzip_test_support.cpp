@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "scoped_handle.h"
+
 namespace fs = std::filesystem;
 
 std::wstring fixture_path(const std::wstring& name) {
@@ -108,12 +110,10 @@ std::uint64_t ticks_of(const FILETIME& time) {
 
 FILETIME file_write_time(const std::wstring& path) {
     FILETIME write{};
-    const HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        GetFileTime(file, nullptr, nullptr, &write);
-        CloseHandle(file);
-    }
+    const scoped_file_handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, 0, nullptr));
+    if (file)
+        GetFileTime(file.get(), nullptr, nullptr, &write);
     return write;
 }
 
