@@ -33,7 +33,3 @@ bool save_whole_file(const std::string& path, const std::vector<std::string_view
     DeleteFileW(wide_path.c_str());
     return false;
 }
-
-bool save_whole_file(const std::string& path, const std::string& bytes) {
-    return save_whole_file(path, std::vector<std::string_view>{bytes});
-}

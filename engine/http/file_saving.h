@@ -7,4 +7,3 @@
 // after piece, and closes it; a file that cannot be written whole is deleted.
 // The path is narrow text of the thread's ANSI code page.
 bool save_whole_file(const std::string& path, const std::vector<std::string_view>& pieces);
-bool save_whole_file(const std::string& path, const std::string& bytes);
