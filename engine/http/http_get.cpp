@@ -29,6 +29,7 @@ std::shared_ptr<SimpleWeb::ClientBase::Response> http_get(const std::string& url
         SimpleWeb::Client client(parts->host_and_port);
         client.config.timeout = std::chrono::seconds(current_settings.http_timeout_seconds);
         client.config.min_bytes_per_second = current_settings.http_min_bytes_per_second;
+        client.config.deadline = std::chrono::seconds(current_settings.http_deadline_seconds);
         return client.request("GET", parts->path);
     } catch (...) {
         // Every failure, bad host and port, network, framing, time-out or memory, is no response.

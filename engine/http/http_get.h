@@ -22,5 +22,6 @@ std::optional<http_url> split_http_url(const std::string& url);
 // is no response. Every wait for the server is bounded by
 // current_settings.http_timeout_seconds, and once the response has begun,
 // each whole time-out must bring current_settings.http_min_bytes_per_second
-// for every second of it. Throws nothing.
+// for every second of it; the whole fetch is over within
+// current_settings.http_deadline_seconds unless that is 0. Throws nothing.
 std::shared_ptr<SimpleWeb::ClientBase::Response> http_get(const std::string& url);

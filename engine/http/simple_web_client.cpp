@@ -152,16 +152,21 @@ transfer_rate_floor rate_floor_of(const ClientBase::Config& config) {
     return transfer_rate_floor(config.min_bytes_per_second * seconds, config.timeout);
 }
 
+// When the whole request must be over; time_point::max() without a deadline.
+steady_clock::time_point fetch_end_of(const ClientBase::Config& config, steady_clock::time_point start) {
+    return config.deadline.count() > 0 ? start + config.deadline : steady_clock::time_point::max();
+}
+
 // Reads the next piece the server sends into buffer, waiting at most the
-// time-out and no longer than the rate floor allows; false at the end of the
-// connection.
+// time-out, no longer than the rate floor allows and not past the fetch's
+// end; false at the end of the connection.
 bool read_piece(beast::tcp_stream& stream, net::io_context& io, beast::flat_buffer& buffer,
-                std::chrono::seconds timeout, transfer_rate_floor& rate_floor) {
+                std::chrono::seconds timeout, transfer_rate_floor& rate_floor, steady_clock::time_point fetch_end) {
     const std::size_t room = std::min(read_piece_bytes, buffer.max_size() - buffer.size());
     if (room == 0)
         throw system_error(http::error::buffer_overflow, "read");
     const auto now = steady_clock::now();
-    const auto give_up = std::min(now + timeout, rate_floor.deadline());
+    const auto give_up = std::min({now + timeout, rate_floor.deadline(), fetch_end});
     if (give_up <= now)
         throw system_error(beast::error::timeout, "read");
     error_code ec;
@@ -184,7 +189,7 @@ bool read_piece(beast::tcp_stream& stream, net::io_context& io, beast::flat_buff
 // complete, passing over interim responses. The response limit counts every
 // header block and the body.
 http::response<response_body> receive_response(beast::tcp_stream& stream, net::io_context& io,
-                                               const ClientBase::Config& config) {
+                                               const ClientBase::Config& config, steady_clock::time_point fetch_end) {
     const std::uint64_t limit = config.max_response_size;
     std::optional<response_parser> parser;
     start_message(parser, limit);
@@ -215,7 +220,7 @@ http::response<response_body> receive_response(beast::tcp_stream& stream, net::i
                 continue;
         }
 
-        if (!read_piece(stream, io, buffer, config.timeout, rate_floor)) {
+        if (!read_piece(stream, io, buffer, config.timeout, rate_floor, fetch_end)) {
             if (!parser->got_some())
                 throw system_error(http::error::end_of_stream, "read");
             error_code ec;
@@ -346,13 +351,15 @@ ClientBase::Content::Content(body_blocks blocks) : std::istream(nullptr), m_buff
 ClientBase::ClientBase(const std::string& host_port) : m_server(server_of(host_port)) {}
 
 std::shared_ptr<ClientBase::Response> Client::request(const std::string& method, const std::string& path) {
-    const auto deadline = steady_clock::now() + config.timeout;
-    const auto endpoints = resolve_before(m_server, deadline);
+    const auto start = steady_clock::now();
+    const auto fetch_end = fetch_end_of(config, start);
+    const auto connected_by = std::min(start + config.timeout, fetch_end);
+    const auto endpoints = resolve_before(m_server, connected_by);
 
     net::io_context io;
     beast::tcp_stream stream(io);
     error_code ec;
-    stream.expires_at(deadline);
+    stream.expires_at(connected_by);
     stream.async_connect(endpoints, [&](const error_code& e, const tcp::endpoint&) { ec = e; });
     complete(io);
     throw_on(ec, "connect");
@@ -363,12 +370,12 @@ std::shared_ptr<ClientBase::Response> Client::request(const std::string& method,
     request.target(path);
     request.version(11);
     request.set(http::field::host, m_server.host);
-    stream.expires_after(config.timeout);
+    stream.expires_at(std::min(steady_clock::now() + config.timeout, fetch_end));
     http::async_write(stream, request, [&](const error_code& e, std::size_t) { ec = e; });
     complete(io);
     throw_on(ec, "write");
 
-    return make_response(receive_response(stream, io, config));
+    return make_response(receive_response(stream, io, config, fetch_end));
 }
 
 }  // namespace SimpleWeb

@@ -101,6 +101,9 @@ public:
         // Once the response's first byte is in, every whole timeout must bring
         // at least this many bytes per second of it; 0: no such floor.
         std::uint64_t min_bytes_per_second{1024};
+        // Bounds the whole request, from the lookup to the response's last
+        // byte, however steadily the server keeps sending; 0: no such bound.
+        std::chrono::seconds deadline{3600};
         // Every header block, interim responses' included, and the body.
         std::uint64_t max_response_size{max_response_bytes};
     };
@@ -124,9 +127,9 @@ public:
     // One request with an empty body and no header field but "Host: " (the
     // host without the port); the final response of any status, never a null
     // pointer: interim responses (1xx but 101) before it are passed over.
-    // Throws boost::system::system_error when the exchange fails, times out
-    // or falls below the rate floor, std::bad_alloc when the response does
-    // not fit in memory.
+    // Throws boost::system::system_error when the exchange fails, times out,
+    // falls below the rate floor or passes the deadline, std::bad_alloc when
+    // the response does not fit in memory.
     std::shared_ptr<Response> request(const std::string& method, const std::string& path);
 };
 

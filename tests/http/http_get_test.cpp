@@ -172,6 +172,11 @@ TEST_F(http_get_test, interim_responses_are_passed_over_for_the_final_one) {
         {"before an error status",
          "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone", "404 Not Found",
          "gone"},
+        // HTTP ends at a 101 on that connection: what follows is no response.
+        {"101 is final",
+         "HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\nConnection: Upgrade\r\n\r\n"
+         "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello",
+         "101 Switching Protocols", ""},
     };
     for (const interim& c : cases) {
         server.expect("/i", c.response);
@@ -294,6 +299,48 @@ TEST_F(http_get_test, a_slow_response_that_keeps_the_rate_floor_comes_whole) {
     const auto response = http_get(server.url("/steady"));
     ASSERT_TRUE(response);
     EXPECT_EQ(response->content.string(), body);
+}
+
+TEST_F(http_get_test, a_server_that_keeps_sending_above_the_rate_floor_gives_no_response_at_the_deadline) {
+    scoped_setting timeout{current_settings.http_timeout_seconds, 2};
+    scoped_setting rate_floor{current_settings.http_min_bytes_per_second, 100u};
+    scoped_setting deadline{current_settings.http_deadline_seconds, 1};
+    // Each a whole response, but one that would take 12 s at this pace.
+    const std::size_t length = 6000;
+    std::string chunks, fields, interims;
+    while (chunks.size() < length)
+        chunks += "a\r\n0123456789\r\n";
+    for (int i = 0; fields.size() < length; ++i)
+        fields += "X-Padding-" + std::to_string(i) + ": 0123456789\r\n";
+    while (interims.size() < length)
+        interims += "HTTP/1.1 102 Processing\r\n\r\n";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks + "0\r\n\r\n"},
+        {"header lines", "HTTP/1.1 200 OK\r\n" + fields + "Content-Length: 0\r\n\r\n"},
+        {"102 responses", interims + "HTTP/1.1 204 No Content\r\n\r\n"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        // 500 bytes a second, five times the floor, every wait far within the time-out.
+        server.expect_trickled("/endless", bytes, 50, std::chrono::milliseconds(100));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(http_get(server.url("/endless"))) << what;
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << what;
+    }
+}
+
+TEST_F(http_get_test, a_steady_slow_download_within_the_deadline_comes_whole) {
+    scoped_setting timeout{current_settings.http_timeout_seconds, 1};
+    scoped_setting rate_floor{current_settings.http_min_bytes_per_second, 100u};
+    const std::string body(6000, 'z');
+    // 4000 bytes a second: 1.5 s, past one time-out.
+    for (const int deadline_seconds : {10, 0}) {
+        scoped_setting deadline{current_settings.http_deadline_seconds, deadline_seconds};
+        server.expect_trickled("/steady", "HTTP/1.1 200 OK\r\nContent-Length: 6000\r\n\r\n" + body, 100,
+                               std::chrono::milliseconds(25));
+        const auto response = http_get(server.url("/steady"));
+        ASSERT_TRUE(response) << "deadline " << deadline_seconds;
+        EXPECT_EQ(response->content.string(), body) << "deadline " << deadline_seconds;
+    }
 }
 
 TEST_F(http_get_test, a_response_declared_over_the_size_limit_gives_no_response) {
