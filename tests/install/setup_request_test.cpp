@@ -2,6 +2,7 @@
 
 #include "download_folder_files.h"
 #include "engine_settings.h"
+#include "file_held_elsewhere.h"
 #include "http_test_server.h"
 #include "json_reading.h"
 #include "scoped_setting.h"
@@ -149,6 +150,20 @@ TEST_F(setup_request, an_unusable_dest_or_package_still_signals) {
     EXPECT_TRUE(signalled());
     EXPECT_FALSE(unpacked());
     EXPECT_EQ(read_file(download_folder + "\\pkg.zip"), "<html></html>");
+}
+
+TEST_F(setup_request, a_package_that_cannot_be_saved_leaves_an_older_one_held_elsewhere_in_place) {
+    http.expect("/pkg/pkg.zip", http_ok(package));
+    const std::string older_path = download_folder + "\\pkg.zip";
+    ASSERT_TRUE(write_whole_file(older_path, "older package"));
+    {
+        const file_held_elsewhere holder(older_path);
+        ASSERT_TRUE(holder.holding());
+        EXPECT_EQ(run(request(http.url("/pkg/pkg.zip"), quoted(dest))), setup_result::download_failed);
+        EXPECT_TRUE(signalled());
+    }
+    EXPECT_EQ(read_file(older_path), "older package");
+    EXPECT_FALSE(unpacked());
 }
 
 // No request is expected: a fetch fails the test.
