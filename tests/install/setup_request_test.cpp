@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "atl_conversion.h"
 #include "download_folder_files.h"
 #include "engine_settings.h"
 #include "file_held_elsewhere.h"
@@ -74,9 +75,10 @@ protected:
         return run_setup_request(request);
     }
     bool signalled() { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
-    std::string request(const std::string& url, const std::string& dest_json) {
-        return "{\"method\":\"setup\",\"url\":\"" + url + "\",\"dest\":" + dest_json +
-               ",\"event\":\"setup-request-test-done\",\"product\":\"\\u6253\\u5370\"}";
+    std::string request(const std::string& url, const std::string& dest_json,
+                        const std::string& product_json = "\"\\u6253\\u5370\"") {
+        return "{\"method\":\"setup\",\"url\":" + quoted(url) + ",\"dest\":" + dest_json +
+               ",\"event\":\"setup-request-test-done\",\"product\":" + product_json + "}";
     }
     std::string quoted(const std::string& path) {
         std::string out = "\"";
@@ -164,6 +166,23 @@ TEST_F(setup_request, a_package_that_cannot_be_saved_leaves_an_older_one_held_el
     }
     EXPECT_EQ(read_file(older_path), "older package");
     EXPECT_FALSE(unpacked());
+}
+
+TEST_F(setup_request, a_name_with_a_double_byte_character_ending_in_0x5c_is_saved_and_unpacked) {
+    ASSERT_EQ(GetACP(), 936u);
+    // The product's name as the service has it in its own code page names the
+    // package: U+8A3A is D4 5C there, its trail byte a backslash's.
+    const std::string product = "\xe8\xa8\xba";
+    const std::string name = utf8_to_thread_ansi(product) + ".zip";
+    ASSERT_EQ(name, "\xd4\x5c.zip");
+    const download_folder_files saved{name};
+    http.expect("/pkg/" + name, http_ok(package));
+    EXPECT_EQ(run(request(http.url("/pkg/" + name), quoted(dest), "\"" + product + "\"")), setup_result::succeeded);
+    EXPECT_TRUE(signalled());
+    EXPECT_TRUE(unpacked());
+    EXPECT_NE(GetFileAttributesW((widen_ansi(download_folder, CP_ACP) + L"\\\u8a3a.zip").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(read_file(saved.path(name)), package);
 }
 
 // No request is expected: a fetch fails the test.
