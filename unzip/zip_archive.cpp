@@ -3,6 +3,8 @@
 #include "zip_handle.h"
 #include "zip_reader.h"
 
+#include <memory>
+
 std::int32_t zip_last_error = 0;
 
 namespace {
@@ -24,12 +26,13 @@ zip_result check_handle(const zip_handle* handle) {
 }  // namespace
 
 zip_handle* open_zip_archive(const wchar_t* path) {
-    auto* reader = new zip_reader();
-    if (report(reader->open_file(path)) != zip_result::ok) {
-        delete reader;
+    // Owned until the handle holds it, so that a failure on the way closes the file.
+    auto reader = std::make_unique<zip_reader>();
+    if (report(reader->open_file(path)) != zip_result::ok)
         return nullptr;
-    }
-    return new zip_handle{zip_handle::reader_kind, reader};
+    auto* handle = new zip_handle{zip_handle::reader_kind, reader.get()};
+    reader.release();
+    return handle;
 }
 
 zip_result get_zip_entry(zip_handle* handle, std::int32_t index, zip_entry* entry) {

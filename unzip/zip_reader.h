@@ -21,7 +21,7 @@ public:
     static constexpr std::size_t buffer_size = 0x4000;
 
     zip_reader() = default;
-    ~zip_reader() = default;
+    ~zip_reader() { close(); }  // also when a failure came between opening and handing over
     zip_reader(const zip_reader&) = delete;
     zip_reader& operator=(const zip_reader&) = delete;
 

@@ -7,19 +7,21 @@
 
 namespace {
 
+enum class writing { not_created, incomplete, whole };
+
 // Creates or empties the file and writes all the pieces; the file is closed on return.
-bool write_new_file(const std::wstring& path, const std::vector<std::string_view>& pieces) {
+writing write_new_file(const std::wstring& path, const std::vector<std::string_view>& pieces) {
     const scoped_file_handle file(
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
-        return false;
+        return writing::not_created;
     for (const std::string_view piece : pieces) {
         DWORD written = 0;
         if (!WriteFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &written, nullptr) ||
             written != piece.size())
-            return false;
+            return writing::incomplete;
     }
-    return true;
+    return writing::whole;
 }
 
 }  // namespace
@@ -28,8 +30,10 @@ bool save_whole_file(const std::string& path, const std::vector<std::string_view
     const std::wstring wide_path = widen_ansi(path, CP_THREAD_ACP);
     if (wide_path.empty())
         return false;
-    if (write_new_file(wide_path, pieces))
-        return true;
-    DeleteFileW(wide_path.c_str());
-    return false;
+    const writing result = write_new_file(wide_path, pieces);
+    // A file that could not be created is not ours to delete: it may be an
+    // older one that another process holds open with delete sharing.
+    if (result == writing::incomplete)
+        DeleteFileW(wide_path.c_str());
+    return result == writing::whole;
 }

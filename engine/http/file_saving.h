@@ -4,6 +4,7 @@
 #include <vector>
 
 // Creates the file (or empties it), writes all the bytes unchanged, piece
-// after piece, and closes it; a file that cannot be written whole is deleted.
+// after piece, and closes it. A file that cannot be written whole is deleted;
+// one that cannot be created or emptied is left as it is.
 // The path is narrow text of the thread's ANSI code page.
 bool save_whole_file(const std::string& path, const std::vector<std::string_view>& pieces);

@@ -13,8 +13,8 @@
 #include "loading_dialog_run.h"
 #include "package_naming.h"
 #include "scoped_handle.h"
+#include "scoped_zip_archive.h"
 #include "status_texts.h"
-#include "zip_archive.h"
 
 namespace {
 
@@ -78,9 +78,9 @@ setup_result unpack_package(const std::string& package_path, const std::string& 
                 SetCurrentDirectoryA(saved.c_str());
         }
     } restore{saved};
-    zip_handle* archive = open_zip_archive(widen_ansi(package_path, CP_THREAD_ACP).c_str());
-    unpack_all(archive);
-    close_zip_archive(archive);
+    // Closed before the directory is restored, on every way out.
+    const scoped_zip_archive archive(open_zip_archive(widen_ansi(package_path, CP_THREAD_ACP).c_str()));
+    unpack_all(archive.get());
     return setup_result::succeeded;
 }
 

@@ -6,6 +6,7 @@
 #include "download_folder_files.h"
 #include "engine_settings.h"
 #include "failing_allocations.h"
+#include "file_held_elsewhere.h"
 #include "http_test_server.h"
 #include "owned_mutex.h"
 #include "proxy_client.h"
@@ -98,6 +99,19 @@ TEST_F(install, a_download_that_fails_or_is_not_signed_by_the_publisher_is_delet
         EXPECT_FALSE(file_exists(installer_path("2.1"))) << c.url;
     }
     EXPECT_FALSE(quit_requested()) << "the print service is told nothing";
+}
+
+TEST_F(install, an_installer_that_cannot_be_saved_leaves_an_older_one_held_elsewhere_in_place) {
+    http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    const std::string older = "older installer";
+    ASSERT_TRUE(write_whole_file(installer_path("2.1"), older));
+    {
+        const file_held_elsewhere holder(installer_path("2.1"));
+        ASSERT_TRUE(holder.holding());
+        EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::download_failed);
+    }
+    EXPECT_EQ(read_file(installer_path("2.1")), older);
+    EXPECT_FALSE(quit_requested());
 }
 
 TEST_F(install, a_print_service_that_does_not_quit_keeps_the_installer_from_starting) {

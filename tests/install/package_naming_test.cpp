@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include "package_naming.h"
 
 namespace {
 
 TEST(package_file_name, is_the_last_segment_unless_it_would_leave_the_download_folder) {
+    ASSERT_EQ(GetACP(), 936u);
     const struct {
         const char* url;
         const char* name;  // null: refused
@@ -16,6 +19,10 @@ TEST(package_file_name, is_the_last_segment_unless_it_would_leave_the_download_f
         {"http://h:8080", nullptr},
         {"http://h/..", nullptr},
         {"http://h/a\\b.zip", nullptr},
+        // Judged by characters: D4 5C is one character in code page 936, its trail byte a backslash's.
+        {"http://h/\xd4\x5c.zip", "\xd4\x5c.zip"},
+        {"http://h/\xd4\x5c\\.zip", nullptr},
+        {"http://h/\xd4\x5c:.zip", nullptr},
         // Devices: saving there would write to the device and open it as the archive.
         {"http://h/COM1", nullptr},
         {"http://h/con", nullptr},

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "atl_conversion.h"
 #include "download_folder_files.h"
 #include "engine_settings.h"
+#include "failing_allocations.h"
+#include "file_held_elsewhere.h"
 #include "http_test_server.h"
 #include "json_reading.h"
 #include "scoped_setting.h"
@@ -22,6 +25,20 @@ std::string current_directory() {
     char buffer[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, buffer);
     return buffer;
+}
+
+// The saved package, and whether something holds it open without sharing
+// writing, as the archive reader does. Allocates nothing.
+std::wstring saved_package;
+
+bool package_held_open() {
+    const HANDLE file =
+        CreateFileW(saved_package.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);
+    return false;
 }
 
 // Moves the download folder aside while it lives, so that a job would have
@@ -73,9 +90,10 @@ protected:
         return run_setup_request(request);
     }
     bool signalled() { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
-    std::string request(const std::string& url, const std::string& dest_json) {
-        return "{\"method\":\"setup\",\"url\":\"" + url + "\",\"dest\":" + dest_json +
-               ",\"event\":\"setup-request-test-done\",\"product\":\"\\u6253\\u5370\"}";
+    std::string request(const std::string& url, const std::string& dest_json,
+                        const std::string& product_json = "\"\\u6253\\u5370\"") {
+        return "{\"method\":\"setup\",\"url\":" + quoted(url) + ",\"dest\":" + dest_json +
+               ",\"event\":\"setup-request-test-done\",\"product\":" + product_json + "}";
     }
     std::string quoted(const std::string& path) {
         std::string out = "\"";
@@ -149,6 +167,59 @@ TEST_F(setup_request, an_unusable_dest_or_package_still_signals) {
     EXPECT_TRUE(signalled());
     EXPECT_FALSE(unpacked());
     EXPECT_EQ(read_file(download_folder + "\\pkg.zip"), "<html></html>");
+}
+
+TEST_F(setup_request, a_package_that_cannot_be_saved_leaves_an_older_one_held_elsewhere_in_place) {
+    http.expect("/pkg/pkg.zip", http_ok(package));
+    const std::string older_path = download_folder + "\\pkg.zip";
+    ASSERT_TRUE(write_whole_file(older_path, "older package"));
+    {
+        const file_held_elsewhere holder(older_path);
+        ASSERT_TRUE(holder.holding());
+        EXPECT_EQ(run(request(http.url("/pkg/pkg.zip"), quoted(dest))), setup_result::download_failed);
+        EXPECT_TRUE(signalled());
+    }
+    EXPECT_EQ(read_file(older_path), "older package");
+    EXPECT_FALSE(unpacked());
+}
+
+TEST_F(setup_request, a_name_with_a_double_byte_character_ending_in_0x5c_is_saved_and_unpacked) {
+    ASSERT_EQ(GetACP(), 936u);
+    // The product's name as the service has it in its own code page names the
+    // package: U+8A3A is D4 5C there, its trail byte a backslash's.
+    const std::string product = "\xe8\xa8\xba";
+    const std::string name = utf8_to_thread_ansi(product) + ".zip";
+    ASSERT_EQ(name, "\xd4\x5c.zip");
+    const download_folder_files saved{name};
+    http.expect("/pkg/" + name, http_ok(package));
+    EXPECT_EQ(run(request(http.url("/pkg/" + name), quoted(dest), "\"" + product + "\"")), setup_result::succeeded);
+    EXPECT_TRUE(signalled());
+    EXPECT_TRUE(unpacked());
+    EXPECT_NE(GetFileAttributesW((widen_ansi(download_folder, CP_ACP) + L"\\\u8a3a.zip").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(read_file(saved.path(name)), package);
+}
+
+// Memory runs short at each allocation in turn while the package is open,
+// in the opening and in the unpacking: each time the job fails and lets the
+// package file go, and the next package of that name can replace it.
+TEST_F(setup_request, a_failure_while_the_package_is_open_closes_it) {
+    http.expect("/pkg/pkg.zip", http_ok(package), http_test_server::at_least(2));
+    saved_package = widen_ansi(download_folder + "\\pkg.zip", CP_ACP);
+    for (int number = 0; number < 1000; ++number) {
+        const failing_allocation_at no_memory(package_held_open, number);
+        const setup_result result = run(request(http.url("/pkg/pkg.zip"), quoted(dest)));
+        if (!no_memory.thrown()) {
+            EXPECT_EQ(result, setup_result::succeeded);
+            EXPECT_TRUE(unpacked());
+            EXPECT_GT(number, 0);
+            return;
+        }
+        ASSERT_EQ(result, setup_result::failed) << "allocation " << number;
+        ASSERT_TRUE(signalled()) << "allocation " << number;
+        ASSERT_FALSE(package_held_open()) << "allocation " << number;
+    }
+    ADD_FAILURE() << "the job never ended without a failure";
 }
 
 // No request is expected: a fetch fails the test.

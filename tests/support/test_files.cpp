@@ -10,6 +10,12 @@ std::string read_file(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+bool write_whole_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out.flush());
+}
+
 std::string build_fixture(const std::string& relative_path) {
     const std::wstring folder = program_folder();
     return read_file(std::string(folder.begin(), folder.end()) + "\\" + relative_path);

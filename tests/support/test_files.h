@@ -5,6 +5,9 @@
 // The file's bytes; empty when it cannot be read.
 std::string read_file(const std::string& path);
 
+// Creates or empties the file and writes the bytes; false when that fails.
+bool write_whole_file(const std::string& path, const std::string& bytes);
+
 // A file made at build time beside the test programs, e.g. "installers\\unsigned.exe".
 std::string build_fixture(const std::string& relative_path);
 
