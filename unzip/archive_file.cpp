@@ -1,7 +1,5 @@
 #include "archive_file.h"
 
-#include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -26,16 +24,6 @@ voidpf ZCALLBACK hand_over_archive_file(voidpf, const void* file, int) {
     return const_cast<void*>(file);
 }
 
-// One ReadFile of up to size bytes at the file's read position; a failure
-// marks the file and gives what was read.
-DWORD read_at(archive_file& file, unsigned char* destination, DWORD size) {
-    DWORD read = 0;
-    if (!move_file_pointer(file.handle.get(), static_cast<std::int64_t>(file.position), FILE_BEGIN, nullptr) ||
-        !ReadFile(file.handle.get(), destination, size, &read, nullptr))
-        file.read_error = true;
-    return read;
-}
-
 }  // namespace
 
 archive_file* open_archive_file(const wchar_t* path, zip_result& result) {
@@ -48,80 +36,47 @@ archive_file* open_archive_file(const wchar_t* path, zip_result& result) {
     const DWORD position = SetFilePointer(handle.get(), 0, nullptr, FILE_CURRENT);
     const bool can_seek = position != INVALID_SET_FILE_POINTER;
     result = zip_result::ok;
-    auto* file = new archive_file{can_seek, std::move(handle), false, can_seek ? position : 0, true};
-    file->position = file->base_offset;
-    return file;
+    return new archive_file{can_seek, std::move(handle), false, can_seek ? position : 0, true};
 }
 
 uLong ZCALLBACK read_archive_file(voidpf, voidpf stream, void* destination, uLong size) {
     archive_file* file = as_archive_file(stream);
-    if (!file->can_seek) {
-        DWORD read = 0;
-        if (!ReadFile(file->handle.get(), destination, size, &read, nullptr))
-            file->read_error = true;
-        return read;
-    }
-    auto* out = static_cast<unsigned char*>(destination);
-    uLong done = 0;
-    while (done < size) {
-        if (file->position >= file->window_start && file->position < file->window_start + file->window_length) {
-            const auto offset = static_cast<std::uint32_t>(file->position - file->window_start);
-            const uLong piece = std::min<uLong>(size - done, file->window_length - offset);
-            std::memcpy(out + done, file->window + offset, piece);
-            done += piece;
-            file->position += piece;
-            continue;
-        }
-        const bool whole = size - done >= archive_file::window_capacity;
-        const DWORD read = read_at(*file, whole ? out + done : file->window,
-                                   whole ? static_cast<DWORD>(size - done) : archive_file::window_capacity);
-        if (whole) {
-            done += read;
-            file->position += read;
-            break;
-        }
-        file->window_start = file->position;
-        file->window_length = read;
-        if (read == 0)
-            break;
-    }
-    return done;
+    DWORD read = 0;
+    if (!ReadFile(file->handle.get(), destination, size, &read, nullptr))
+        file->read_error = true;
+    return read;
 }
 
 long ZCALLBACK seek_archive_file(voidpf, voidpf stream, ZPOS64_T position, int origin) {
     archive_file* file = as_archive_file(stream);
     if (!file->can_seek)
         return -1;
-    // The same positions as SetFilePointer: any at or after the start of the file.
-    std::int64_t target = -1;
-    LARGE_INTEGER size{};
+    bool moved = false;
     switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET:
-        target = static_cast<std::int64_t>(file->base_offset + position);
+        moved = move_file_pointer(file->handle.get(), static_cast<std::int64_t>(file->base_offset + position),
+                                  FILE_BEGIN, nullptr);
+        if (moved)
+            file->positioned_at = position;
         break;
     case ZLIB_FILEFUNC_SEEK_CUR:
-        target = static_cast<std::int64_t>(file->position + position);
+        moved = move_file_pointer(file->handle.get(), static_cast<std::int64_t>(position), FILE_CURRENT, nullptr);
         break;
     case ZLIB_FILEFUNC_SEEK_END:
-        if (GetFileSizeEx(file->handle.get(), &size))
-            target = size.QuadPart;
+        moved = move_file_pointer(file->handle.get(), 0, FILE_END, nullptr);
         break;
     default:
         break;
     }
-    if (target < 0)
-        return -1;
-    file->position = static_cast<std::uint64_t>(target);
-    if (origin == ZLIB_FILEFUNC_SEEK_SET)
-        file->positioned_at = position;
-    return 0;
+    return moved ? 0 : -1;
 }
 
 ZPOS64_T ZCALLBACK tell_archive_file(voidpf, voidpf stream) {
     const archive_file* file = as_archive_file(stream);
-    if (!file->can_seek)
+    std::uint64_t position = 0;
+    if (!move_file_pointer(file->handle.get(), 0, FILE_CURRENT, &position))
         return static_cast<ZPOS64_T>(-1);
-    return file->position - file->base_offset;
+    return position - file->base_offset;
 }
 
 int ZCALLBACK close_archive_file(voidpf, voidpf stream) {

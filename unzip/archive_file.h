@@ -12,12 +12,6 @@
 // One archive file open for reading; minizip reads it through the functions
 // below and owns it once the archive is opened over it.
 struct archive_file {
-    // minizip reads its headers a byte at a time and every ReadFile is a
-    // system call (a dear one under Wine), so small reads of a seekable file
-    // are served from a window read ahead. Reads of a window or more go to
-    // the file directly.
-    static constexpr std::uint32_t window_capacity = 4096;
-
     bool can_seek;
     scoped_file_handle handle;
     bool read_error;
@@ -27,10 +21,6 @@ struct archive_file {
     // base_offset. minizip says nowhere where its central records lie, but it
     // reads each of them from a positioning of this kind.
     ZPOS64_T positioned_at = 0;
-    std::uint64_t position = 0;      // where the next read starts, from the start of the file
-    std::uint64_t window_start = 0;  // the file position of window[0]
-    std::uint32_t window_length = 0;
-    unsigned char window[window_capacity] = {};
 };
 
 archive_file* open_archive_file(const wchar_t* path, zip_result& result);

@@ -13,11 +13,14 @@
 #include "framed_messages.h"
 #include "http_get.h"
 #include "installer_naming.h"
+#include "installer_start_hook.h"
 #include "loading_dialog_run.h"
 #include "proxy_client.h"
 #include "scoped_handle.h"
 #include "status_texts.h"
 #include "update_service.h"
+
+std::function<void(const std::string& installer_path)> before_installer_start;
 
 namespace {
 
@@ -70,6 +73,8 @@ bool start_installer(const std::string& installer_path) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
+    if (before_installer_start)
+        before_installer_start(installer_path);
     if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                         &process))
         return false;

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
+#include "framed_messages.h"
+#include "message_dispatch.h"
 #include "sim_print_service.h"
+#include "test_timeouts.h"
+#include "update_service.h"
 #include "updater_process.h"
 
 namespace {
@@ -149,7 +155,7 @@ TEST(dispatch_start, a_second_updater_greets_and_leaves) {
     EXPECT_EQ(static_cast<int>(first.wait()), 0);
 }
 
-TEST(dispatch_start, a_stop_before_the_service_exists_still_ends_the_run) {
+TEST(dispatch_start, a_link_that_ends_at_once_still_ends_the_run) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         sim_print_service service;
         // The stop is there before the updater has even greeted the service.
@@ -158,6 +164,27 @@ TEST(dispatch_start, a_stop_before_the_service_exists_still_ends_the_run) {
         service.send_bytes(service_frame(0, ""));
         EXPECT_EQ(static_cast<int>(updater.wait()), 0);
     }
+}
+
+// This process's own dispatcher, handed the stop before the start, as the
+// receive thread hands it when the link ends before the start message. The
+// service and the single-instance mutex then stay for the rest of the process,
+// so this test comes after those that start an updater.
+TEST(dispatch_start, a_stop_before_the_service_exists_still_ends_the_run) {
+    incoming_message stop;
+    stop.type = incoming_type::stop;
+    on_proxy_message(stop);
+
+    incoming_message start;
+    start.type = incoming_type::start;
+    start.text = "{\"version\":\"1.0\",\"owner\":\"t\"}";
+    std::future<void> run = std::async(std::launch::async, [&start] { on_proxy_message(start); });
+    const bool ended = run.wait_for(std::chrono::milliseconds(test_timeouts::soon_ms)) == std::future_status::ready;
+    if (!ended)
+        on_proxy_message(stop);  // the stored service takes this one, so the run ends
+    run.get();
+    EXPECT_TRUE(ended) << "the run went on after the stop that came first";
+    EXPECT_TRUE(update_service_instance) << "the start went on and made the service";
 }
 
 }  // namespace

@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <future>
+#include <vector>
 
 #include "download_folder_files.h"
 #include "engine_settings.h"
 #include "failing_allocations.h"
 #include "file_held_elsewhere.h"
 #include "http_test_server.h"
+#include "installer_start_hook.h"
 #include "owned_mutex.h"
 #include "proxy_client.h"
+#include "scoped_handle.h"
 #include "scoped_setting.h"
 #include "sim_print_service.h"
 #include "test_files.h"
@@ -23,6 +26,31 @@ using namespace std::chrono_literals;
 
 bool file_exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// What another process manages to do to a file. A rename is undone, so that
+// the file stays where it was.
+struct file_tampering {
+    bool written = false;
+    bool renamed = false;
+    bool deleted = false;
+    bool read_whole = false;
+};
+
+file_tampering tamper_with(const std::string& path, const std::string& bytes) {
+    file_tampering done;
+    {
+        const DWORD any_sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        const scoped_file_handle writer(CreateFileA(path.c_str(), GENERIC_WRITE, any_sharing, nullptr, OPEN_EXISTING,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        done.written = static_cast<bool>(writer);
+    }
+    done.renamed = MoveFileA(path.c_str(), (path + ".renamed").c_str());
+    if (done.renamed)
+        MoveFileA((path + ".renamed").c_str(), path.c_str());
+    done.deleted = DeleteFileA(path.c_str());
+    done.read_whole = read_file(path) == bytes;
+    return done;
 }
 
 // An update_service whose link goes to a simulated print service, with the
@@ -133,26 +161,33 @@ TEST_F(install, the_verified_installer_cannot_be_written_or_renamed_before_it_st
 
     // The signature is checked and the install waits for the print service to quit.
     const bool waiting = service.wait_for_frames(1, test_timeouts::install_step_ms);
-    const std::string path = installer_path("2.1");
-    const DWORD any_sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const HANDLE writer =
-        CreateFileA(path.c_str(), GENERIC_WRITE, any_sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const bool written = writer != INVALID_HANDLE_VALUE;
-    if (written)
-        CloseHandle(writer);
-    const bool renamed = MoveFileA(path.c_str(), (path + ".renamed").c_str());
-    if (renamed)
-        MoveFileA((path + ".renamed").c_str(), path.c_str());
-    const bool deleted = DeleteFileA(path.c_str());
-    const bool readable = read_file(path) == signed_installer;
+    const file_tampering done = tamper_with(installer_path("2.1"), signed_installer);
     print_service_running.release();
 
     EXPECT_TRUE(waiting);
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(renamed);
-    EXPECT_FALSE(deleted);
-    EXPECT_TRUE(readable) << "others may still read it";
+    EXPECT_FALSE(done.written);
+    EXPECT_FALSE(done.renamed);
+    EXPECT_FALSE(done.deleted);
+    EXPECT_TRUE(done.read_whole) << "others may still read it";
     EXPECT_EQ(installing.get(), install_result::succeeded);
+    EXPECT_FALSE(read_file(installer_path("2.1") + ".args").empty()) << "the installer ran";
+}
+
+// The print service has quit; the installer is still held as CreateProcessW is called.
+TEST_F(install, the_verified_installer_is_held_until_it_has_been_started) {
+    const std::string signed_installer = build_fixture("installers\\signed-expected.exe");
+    http.expect("/setup.exe", http_ok(signed_installer));
+    std::vector<file_tampering> at_start;
+    const scoped_setting hook{before_installer_start, [&](const std::string& path) {
+                                  at_start.push_back(tamper_with(path, signed_installer));
+                              }};
+
+    EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::succeeded);
+    ASSERT_EQ(at_start.size(), 1u);
+    EXPECT_FALSE(at_start[0].written);
+    EXPECT_FALSE(at_start[0].renamed);
+    EXPECT_FALSE(at_start[0].deleted);
+    EXPECT_TRUE(at_start[0].read_whole) << "the system may read it to run it";
     EXPECT_FALSE(read_file(installer_path("2.1") + ".args").empty()) << "the installer ran";
 }
 

@@ -9,14 +9,20 @@
 
 namespace {
 
-constexpr std::uint64_t window = archive_file::window_capacity;
+constexpr std::uint64_t block = 4096;
 
-// Bytes that differ from one position to the next over several windows.
+// Bytes that differ from one position to the next over several blocks.
 std::string numbered_bytes(std::size_t size) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>(i * 7 + i / 251);
     return bytes;
+}
+
+std::uint64_t file_position(HANDLE handle) {
+    LARGE_INTEGER position{};
+    SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT);
+    return static_cast<std::uint64_t>(position.QuadPart);
 }
 
 // One call of the file layer as minizip makes it, and what it must give.
@@ -27,9 +33,11 @@ struct step {
     std::uint64_t then_at;  // tell afterwards
 };
 
-TEST(unzip_archive_file, reads_and_seeks_give_the_file_bytes_across_windows) {
+// The layer reads nothing ahead and positions the file itself: after every
+// call the file's own position is where the caller stands.
+TEST(unzip_archive_file, reads_and_seeks_give_the_file_bytes_and_leave_the_file_where_the_caller_stands) {
     temp_folder folder;
-    const std::uint64_t size = 3 * window + 123;
+    const std::uint64_t size = 3 * block + 123;
     const std::string bytes = numbered_bytes(size);
     const std::wstring path = folder.path() + L"data.bin";
     write_whole_file(path, bytes);
@@ -38,12 +46,12 @@ TEST(unzip_archive_file, reads_and_seeks_give_the_file_bytes_across_windows) {
         {step::read, 1, 0, 1},  // a header read byte by byte
         {step::read, 1, 0, 2},
         {step::read, 4, 0, 6},
-        {step::read, window - 10, 0, window - 4},                            // ends just short of the window
-        {step::read, 100, 0, window + 96},                                   // crosses into the next window
-        {step::seek_set, 5, 0, 5},                                           // back behind the window
-        {step::read, static_cast<std::int64_t>(window) + 1, 0, window + 6},  // large: straight to the file
-        {step::seek_cur, -16, 0, window - 10},                               // minizip's distances are unsigned
-        {step::read, 30, 0, window + 20},
+        {step::read, block - 10, 0, block - 4},
+        {step::read, 100, 0, block + 96},
+        {step::seek_set, 5, 0, 5},  // back behind what was read
+        {step::read, static_cast<std::int64_t>(block) + 1, 0, block + 6},
+        {step::seek_cur, -16, 0, block - 10},  // minizip's distances are unsigned
+        {step::read, 30, 0, block + 20},
         {step::seek_end, 0, 0, size},
         {step::read, 10, 0, size},  // nothing after the end
         {step::seek_set, static_cast<std::int64_t>(size) - 5, 0, size - 5},
@@ -77,6 +85,7 @@ TEST(unzip_archive_file, reads_and_seeks_give_the_file_bytes_across_windows) {
         }
         at = s.then_at;
         EXPECT_EQ(tell_archive_file(nullptr, file), s.then_at);
+        EXPECT_EQ(file_position(file->handle.get()), s.then_at);
         EXPECT_EQ(archive_file_error(nullptr, file), 0);
     }
     EXPECT_EQ(close_archive_file(nullptr, file), 0);
