@@ -4,8 +4,10 @@
 #            throw-away publisher, the tests and the demonstration, and the Wine prefix
 #        sh scripts/build.sh --publisher "NAME" [-DUPDATER_...=VALUE ...]
 #            the release build in build-release/: updater.exe alone, trusting the
-#            publisher NAME (UTF-8, exactly as its certificate names it); further
-#            arguments set the other settings
+#            publisher NAME (UTF-8, exactly as its certificate names it, every
+#            character kept); further arguments set the other settings
+# BUILD_SH_CONFIGURE_ONLY_IN=DIR (for the script's own test): the release build
+# is configured in DIR, and nothing is built.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 TOOLCHAIN="$ROOT/cmake/mingw-i686.cmake"
@@ -16,10 +18,26 @@ if [ "${1:-}" = "--publisher" ]; then
     shift 2
     printf '%s' "$PUBLISHER" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 \
         || { echo "build.sh: the publisher's name is not UTF-8 text" >&2; exit 2; }
-    RELEASE="$ROOT/build-release"
+    for argument in "$@"; do
+        case $argument in
+        --publisher* | *UPDATER_EXPECTED_PUBLISHER*)
+            echo "build.sh: the publisher is given once, by --publisher; refused: $argument" >&2
+            exit 2
+            ;;
+        esac
+    done
+    RELEASE=${BUILD_SH_CONFIGURE_ONLY_IN:-$ROOT/build-release}
+    # A build that fails leaves no program of an earlier publisher looking current.
+    rm -f "$RELEASE/bin/updater.exe"
     sh "$ROOT/scripts/setup.sh" >/dev/null
+    # The name reaches CMake as a file's bytes: a -D value would lose trailing
+    # blanks, and CMake would split it at ";".
+    mkdir -p "$RELEASE"
+    printf '%s' "$PUBLISHER" >"$RELEASE/expected-publisher"
     cmake -S "$ROOT" -B "$RELEASE" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_TESTING=OFF -DUPDATER_EXPECTED_PUBLISHER="$PUBLISHER" "$@" >/dev/null
+        -DBUILD_TESTING=OFF "$@" \
+        -DUPDATER_EXPECTED_PUBLISHER= -DUPDATER_EXPECTED_PUBLISHER_FILE="$RELEASE/expected-publisher" >/dev/null
+    [ -z "${BUILD_SH_CONFIGURE_ONLY_IN:-}" ] || exit 0
     cmake --build "$RELEASE" --target updater -j"$(nproc)"
     echo "release build: $RELEASE/bin/updater.exe"
     exit 0
@@ -30,7 +48,7 @@ fi
 # The release program of this tree trusts no publisher; only updater_test.exe
 # trusts the test certificates.
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=ON -DUPDATER_EXPECTED_PUBLISHER= >/dev/null
+    -DBUILD_TESTING=ON -DUPDATER_EXPECTED_PUBLISHER= -DUPDATER_EXPECTED_PUBLISHER_FILE= >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1

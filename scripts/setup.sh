@@ -11,7 +11,7 @@ SUDO=""
 
 PACKAGES="wine wine32:i386 xvfb g++-mingw-w64-i686-posix binutils-mingw-w64-i686 \
 libz-mingw-w64-dev libboost-dev cmake osslsigncode fonts-wqy-microhei x11-apps \
-imagemagick dpkg-dev python3 locales xauth openssl googletest"
+imagemagick dpkg-dev python3 python3-cryptography locales xauth openssl googletest"
 
 missing_packages() {
     for p in $PACKAGES; do

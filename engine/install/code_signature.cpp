@@ -12,7 +12,8 @@
 
 namespace {
 
-// The simple display name of the certificate that signed the verified file.
+// The simple display name of the certificate that signed the verified file,
+// whole: a NUL inside it stays, so that such a name never equals a publisher.
 std::wstring signer_name(HANDLE state_data) {
     CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(state_data);
     if (!provider)
@@ -24,9 +25,15 @@ std::wstring signer_name(HANDLE state_data) {
     if (!certificate || !certificate->pCert)
         return {};
     const DWORD size = CertGetNameStringW(certificate->pCert, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, nullptr, 0);
+    if (size == 0)
+        return {};
     std::vector<wchar_t> name(size);
-    CertGetNameStringW(certificate->pCert, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, name.data(), size);
-    return std::wstring(name.data());
+    // The length given back counts the terminator.
+    const DWORD length =
+        CertGetNameStringW(certificate->pCert, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, name.data(), size);
+    if (length == 0 || length > size)
+        return {};
+    return std::wstring(name.data(), length - 1);
 }
 
 }  // namespace

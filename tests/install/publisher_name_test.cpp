@@ -8,7 +8,10 @@
 
 namespace {
 
-// signed-cjk.exe is signed by a certificate of this name (sign_installers.sh).
+// signed-cjk.exe is signed by a certificate of this name (sign_installers.sh),
+// signed-nul-cjk.exe by one of this name followed by a NUL and ".evil", and
+// signed-nul-latin.exe by one of the tests' publisher followed by the same.
+const char* const test_publisher = "Print Service Test Publisher";
 const wchar_t* const cjk_name = L"打印服务测试 Publisher 有限公司";
 const char* const cjk_name_utf8 = u8"打印服务测试 Publisher 有限公司";
 const char* const cjk_name_near_misses[] = {
@@ -56,6 +59,19 @@ TEST(publisher_name, a_cjk_certificate_names_its_publisher_given_in_utf8) {
 TEST(publisher_name, a_cjk_certificate_refuses_near_names) {
     for (const char* near_miss : cjk_name_near_misses)
         EXPECT_FALSE(verify_code_signature(installer("signed-cjk.exe"), near_miss)) << near_miss;
+}
+
+TEST(publisher_name, a_certificate_name_holding_a_nul_never_names_the_publisher) {
+    const struct {
+        const char* installer;
+        std::string publisher;
+    } cases[] = {{"signed-nul-latin.exe", test_publisher}, {"signed-nul-cjk.exe", cjk_name_utf8}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(verify_code_signature(installer(c.installer), c.publisher)) << c.installer;
+        // The signature itself is sound, and its whole name, the NUL and what follows it included, is read.
+        EXPECT_TRUE(verify_code_signature(installer(c.installer), c.publisher + std::string(1, '\0') + ".evil"))
+            << c.installer;
+    }
 }
 
 // This program runs twice (CMakeLists.txt): under code page 936 like every
