@@ -1,0 +1,73 @@
+// Package-information documents far beyond any real one, through a check at
+// once of updater_test.exe: they offer nothing, and the updater goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "http_test_server.h"
+#include "sim_print_service.h"
+#include "test_timeouts.h"
+#include "updater_process.h"
+
+namespace {
+
+// Built at run time: a whole response, so that the test holds no second copy of the body.
+std::string flat_array_response(std::size_t body_bytes) {
+    const std::string begin = "{\"values\":[", end = "0]}";
+    std::string response = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_bytes) + "\r\n\r\n";
+    response.reserve(response.size() + body_bytes);
+    response += begin;
+    for (std::size_t left = body_bytes - begin.size() - end.size(); left >= 2; left -= 2)
+        response += "0,";
+    response += end;
+    return response;
+}
+
+// One JSON string, its body ended by the connection, so that it arrives in blocks.
+std::string one_string_response(std::size_t body_bytes) {
+    std::string response = "HTTP/1.0 200 OK\r\n\r\n\"";
+    response.append(body_bytes - 2, 'a');
+    response += '"';
+    return response;
+}
+
+std::string config_update(const std::string& url, bool check_now, const std::string& event) {
+    return "{\"method\":\"configUpdate\",\"base\":\"http://127.0.0.1/\",\"params\":[{\"new_package_info\":\"" + url +
+           "\"}," + (check_now ? "true" : "false") + "],\"event\":\"c:" + event + "\"}";
+}
+
+TEST(large_document, offers_nothing_and_the_updater_goes_on) {
+    const struct {
+        const char* name;
+        std::string (*response)(std::size_t);
+        std::size_t body_bytes;
+    } documents[] = {
+        {"a flat array of 64 MiB", flat_array_response, std::size_t{64} << 20},
+        {"one string of 250 MiB", one_string_response, std::size_t{250} << 20},
+    };
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.name);
+        http_test_server http;
+        http.expect("/info.json", document.response(document.body_bytes));
+        sim_print_service service;
+        updater_process updater(L"-version:2.0 -port:" + std::to_wstring(service.port()));
+        ASSERT_TRUE(service.accept_connection());
+        ASSERT_TRUE(service.wait_for_frames(1));
+        ASSERT_TRUE(service.send_request(config_update(http.url("/info.json"), true, "check")));
+        ASSERT_TRUE(service.wait_for_frames(2, test_timeouts::whole_update_ms))
+            << "no reply to the check; exit code (259: still running): " << updater.wait(0);
+        ASSERT_TRUE(service.send_request(config_update(http.url("/other.json"), false, "again")));
+        ASSERT_TRUE(service.wait_for_frames(3)) << "no reply to the request after it";
+
+        const std::vector<received_frame> frames = service.frames();
+        ASSERT_EQ(frames.size(), 3u);
+        EXPECT_EQ(frames[1].type, 1) << "the reply, and no quit request before it";
+        EXPECT_EQ(frames[1].body, "{\"data\":0,\"event\":\"check\"}\n");
+        EXPECT_EQ(frames[2].body, "{\"data\":0,\"event\":\"again\"}\n");
+        service.close_connection();
+        EXPECT_EQ(updater.wait(), 0u);
+    }
+}
+
+}  // namespace
