@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_settings.h"
 #include "http_test_server.h"
 #include "sim_print_service.h"
 #include "test_timeouts.h"
@@ -12,20 +13,37 @@
 
 namespace {
 
-// Built at run time: a whole response, so that the test holds no second copy of the body.
-std::string flat_array_response(std::size_t body_bytes) {
+// The responses are built at run time, each whole, so that the test holds
+// no second copy of a body.
+
+std::string content_length_header(std::size_t body_bytes) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_bytes) + "\r\n\r\n";
+}
+
+// An offer of another version, padded by a member that is not read.
+std::string padded_offer_response(std::size_t body_bytes, const std::string& server) {
+    const std::string begin = "{\"version\":\"3.0\",\"download\":\"" + server + "/setup.exe\",\"pad\":\"", end = "\"}";
+    std::string response = content_length_header(body_bytes) + begin;
+    response.append(body_bytes - begin.size() - end.size(), 'a');
+    return response + end;
+}
+
+std::string flat_array_response(std::size_t body_bytes, const std::string&) {
     const std::string begin = "{\"values\":[", end = "0]}";
-    std::string response = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_bytes) + "\r\n\r\n";
+    std::string response = content_length_header(body_bytes);
     response.reserve(response.size() + body_bytes);
     response += begin;
-    for (std::size_t left = body_bytes - begin.size() - end.size(); left >= 2; left -= 2)
+    const std::size_t middle = body_bytes - begin.size() - end.size();
+    for (std::size_t left = middle; left >= 2; left -= 2)
         response += "0,";
+    if (middle % 2)
+        response += ' ';
     response += end;
     return response;
 }
 
 // One JSON string, its body ended by the connection, so that it arrives in blocks.
-std::string one_string_response(std::size_t body_bytes) {
+std::string one_string_response(std::size_t body_bytes, const std::string&) {
     std::string response = "HTTP/1.0 200 OK\r\n\r\n\"";
     response.append(body_bytes - 2, 'a');
     response += '"';
@@ -40,16 +58,18 @@ std::string config_update(const std::string& url, bool check_now, const std::str
 TEST(large_document, offers_nothing_and_the_updater_goes_on) {
     const struct {
         const char* name;
-        std::string (*response)(std::size_t);
+        std::string (*response)(std::size_t body_bytes, const std::string& server);
         std::size_t body_bytes;
     } documents[] = {
+        // The installer is not fetched: the server fails the test if it is.
+        {"an offer one byte over the bound", padded_offer_response, current_settings.package_info_max_bytes + 1},
         {"a flat array of 64 MiB", flat_array_response, std::size_t{64} << 20},
         {"one string of 250 MiB", one_string_response, std::size_t{250} << 20},
     };
     for (const auto& document : documents) {
         SCOPED_TRACE(document.name);
         http_test_server http;
-        http.expect("/info.json", document.response(document.body_bytes));
+        http.expect("/info.json", document.response(document.body_bytes, http.url("")));
         sim_print_service service;
         updater_process updater(L"-version:2.0 -port:" + std::to_wstring(service.port()));
         ASSERT_TRUE(service.accept_connection());
