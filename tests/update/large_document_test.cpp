@@ -1,14 +1,21 @@
 // Package-information documents far beyond any real one, through a check at
-// once of updater_test.exe: they offer nothing, and the updater goes on.
+// once of updater_test.exe: they offer nothing, and the updater goes on. And
+// one read in this process, with the bound lifted, until memory runs out.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "engine_settings.h"
+#include "framed_messages.h"
 #include "http_test_server.h"
+#include "proxy_client.h"
+#include "scoped_setting.h"
 #include "sim_print_service.h"
 #include "test_timeouts.h"
+#include "update_service.h"
 #include "updater_process.h"
 
 namespace {
@@ -88,6 +95,30 @@ TEST(large_document, offers_nothing_and_the_updater_goes_on) {
         service.close_connection();
         EXPECT_EQ(updater.wait(), 0u);
     }
+}
+
+// JsonCpp's tree of the flat array exhausts the address space during a
+// check on the link's receive thread, where the check's own std::bad_alloc is
+// the thread's first throw: it must be caught as a failed check, not abort.
+TEST(large_document, a_check_out_of_memory_on_the_receive_thread_is_a_failed_check) {
+    const scoped_setting unbounded{current_settings.package_info_max_bytes, SIZE_MAX};
+    http_test_server http;
+    http.expect("/info.json", flat_array_response(std::size_t{64} << 20, ""));
+    update_service checker{"1.0"};
+    checker.configure(http.url("/info.json"), 0);
+    std::promise<bool> checked;
+    sim_print_service service;
+    proxy_client link([&](const incoming_message& message) {
+        if (message.type == incoming_type::request)
+            checked.set_value(checker.check_for_update());
+    });
+    ASSERT_TRUE(link.connect(service.port()));
+    ASSERT_TRUE(service.accept_connection());
+    ASSERT_TRUE(service.send_request("{}"));
+    std::future<bool> result = checked.get_future();
+    ASSERT_EQ(result.wait_for(std::chrono::milliseconds(test_timeouts::whole_update_ms)), std::future_status::ready);
+    EXPECT_FALSE(result.get());
+    link.close();
 }
 
 }  // namespace
