@@ -1,6 +1,7 @@
 #include "crash_handler.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 
@@ -58,6 +59,15 @@ void write_dump_and_tell_user(void* context) {
     std::abort();
 }
 
+// The run-time library's abort, whoever calls it (the run-time itself when
+// it cannot allocate what a throw needs, a library's check), raises SIGABRT
+// and then exits with code 3, past the filter and without a dump; raising a
+// structured exception from the signal's handler sends it to the filter, with
+// the aborting stack still in place. It never returns.
+void raise_abort(int) {
+    RaiseException(abort_exception_code, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+}
+
 std::string module_file_name() {
     char path[512];
     // A longer path comes back cut off (and terminated); the cut-off text is used as it is.
@@ -73,6 +83,7 @@ void install_crash_handler() {
     dump_file_path = get_dump_base_path() + ".mdmp";
     SetUnhandledExceptionFilter(write_crash_dump);
     std::set_terminate(raise_uncaught_exception);
+    std::signal(SIGABRT, raise_abort);
 }
 
 std::string get_dump_base_path() {

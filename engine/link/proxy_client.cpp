@@ -4,6 +4,7 @@
 
 #include <boost/asio/ip/address_v4.hpp>
 
+#include "exception_readiness.h"
 #include "framed_messages.h"
 
 std::shared_ptr<proxy_client> proxy_client_instance;
@@ -39,6 +40,8 @@ void proxy_client::start_receive_thread() {
     auto ended = std::make_shared<std::promise<void>>();
     receive_ended = ended->get_future();
     receive_thread = std::make_shared<std::thread>([this, ended] {
+        // Checks at once and setups run here and catch std::bad_alloc.
+        make_exceptions_ready_on_this_thread();
         receive_loop();
         ended->set_value();
     });

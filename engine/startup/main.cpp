@@ -8,6 +8,7 @@
 #include "atl_module.h"
 #include "command_line.h"
 #include "crash_handler.h"
+#include "exception_readiness.h"
 #include "framed_messages.h"
 #include "message_dispatch.h"
 #include "proxy_client.h"
@@ -15,6 +16,9 @@
 
 int wmain(int argc, wchar_t* argv[]) {
     install_crash_handler();
+    // Before anything can exhaust memory: the timed checks and their installs
+    // run on this thread and catch std::bad_alloc.
+    make_exceptions_ready_on_this_thread();
     const command_line_settings settings = parse_command_line(narrow_arguments(argc, argv));
 
     _Module.Init(nullptr, GetModuleHandleW(nullptr));

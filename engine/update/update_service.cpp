@@ -105,6 +105,10 @@ bool update_service::check_for_update() {
     const std::shared_ptr<SimpleWeb::ClientBase::Response> response = http_get(*url);
     if (!response)
         return false;
+    // Reading costs JsonCpp's tree, many times the text: a larger body is
+    // neither joined nor parsed.
+    if (response->content.size() > current_settings.package_info_max_bytes)
+        return false;
     std::optional<package_offer> offer;
     try {
         offer = read_package_offer(response->content.string());

@@ -2,6 +2,7 @@
 // argument names. It prints the id of each thread that faults before it faults.
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -121,6 +122,14 @@ int main(int argc, char* argv[]) {
     } else if (std::strcmp(mode, "throw") == 0) {
         announce("first");
         throw_uncaught();
+    } else if (std::strcmp(mode, "abort") == 0) {
+        announce("first");
+        std::abort();
+    } else if (std::strcmp(mode, "abort-on-thread") == 0) {
+        std::thread([] {
+            announce("first");
+            std::abort();
+        }).join();
     } else if (std::strcmp(mode, "second-thread") == 0) {
         fault_while_first_reports();
     } else if (std::strcmp(mode, "window-thread-first") == 0) {

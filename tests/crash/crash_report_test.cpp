@@ -217,6 +217,16 @@ TEST_F(crash_report, uncaught_cpp_exception_reaches_the_filter) {
     expect_reported_crash(probe, uncaught_exception_code);
 }
 
+TEST_F(crash_report, abort_on_any_thread_reaches_the_filter) {
+    for (const char* mode : {"abort", "abort-on-thread"}) {
+        SCOPED_TRACE(mode);
+        probe_run probe(program, mode);
+        ASSERT_TRUE(probe.started());
+        expect_reported_crash(probe, abort_exception_code);
+        DeleteFileA(dump_path.c_str());
+    }
+}
+
 TEST_F(crash_report, second_thread_fault_waits_for_the_first_report) {
     probe_run probe(program, "second-thread");
     ASSERT_TRUE(probe.started());
