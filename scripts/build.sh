@@ -46,9 +46,11 @@ fi
 
 . "$ROOT/scripts/wine-env.sh"
 # The release program of this tree trusts no publisher; only updater_test.exe
-# trusts the test certificates.
+# trusts the test certificates. The fixture scripts run on Debian's Python,
+# whose packages setup.sh installs, not on whichever python3 comes first in PATH.
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=ON -DUPDATER_EXPECTED_PUBLISHER= -DUPDATER_EXPECTED_PUBLISHER_FILE= >/dev/null
+    -DBUILD_TESTING=ON -DUPDATER_EXPECTED_PUBLISHER= -DUPDATER_EXPECTED_PUBLISHER_FILE= \
+    -DPython3_EXECUTABLE=/usr/bin/python3 >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
