@@ -36,8 +36,8 @@ public:
 
     // Signalled at the end of WM_INITDIALOG and again when the modal run has returned.
     manual_reset_event m_readyEvent;
-    // Written by the dialog thread's WM_INITDIALOG only before the first
-    // signal, by the worker only after it.
+    // Read by the dialog thread's WM_INITDIALOG only before the first
+    // signal, written by the worker only after it.
     std::string m_statusText;
     CTextProgressBar m_progressBar;
 
