@@ -25,8 +25,6 @@ protected:
     // Runs the platform's modal loop on the template from the module's
     // resource instance; the dialog's result, or -1 when it cannot be made.
     INT_PTR DoModalFromTemplate(int templateId, HWND parent, LPARAM initParam);
-
-    bool m_bModal = false;
 };
 
 template <class T>

@@ -4,12 +4,6 @@
 
 RECT CWindow::rcDefault = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
 
-HWND CWindow::Detach() {
-    HWND hWnd = m_hWnd;
-    m_hWnd = nullptr;
-    return hWnd;
-}
-
 BOOL CWindow::DestroyWindow() {
     return ::DestroyWindow(m_hWnd);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "atl_dialog.h"
+#include "manual_reset_event.h"
 #include "resource.h"
 #include "text_progress_bar.h"
 
@@ -19,7 +20,8 @@ public:
     // firstText: narrow, in the ANSI code page. Creates the ready event
     // (unnamed, manual-reset, unsignalled); no window yet.
     explicit CLoadingDlg(const char* firstText);
-    // Destroys no window and closes no handle: close_loading_dialog closes the event.
+    // Destroys no window. close_loading_dialog closes the event after its
+    // join; only a dialog that was never opened still has it to close here.
     ~CLoadingDlg() override = default;
 
     BEGIN_MSG_MAP(CLoadingDlg)
@@ -33,9 +35,9 @@ public:
     void SetStatusText(const char* text);
 
     // Signalled at the end of WM_INITDIALOG and again when the modal run has returned.
-    HANDLE m_readyEvent;
-    // Written by the dialog thread's WM_INITDIALOG only before the first
-    // signal, by the worker only after it.
+    manual_reset_event m_readyEvent;
+    // Read by the dialog thread's WM_INITDIALOG only before the first
+    // signal, written by the worker only after it.
     std::string m_statusText;
     CTextProgressBar m_progressBar;
 

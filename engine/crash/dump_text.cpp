@@ -16,7 +16,7 @@ std::wstring program_file_name(const std::wstring& module_path) {
 }
 
 std::wstring join_dump_base_path(const std::wstring& directory, const std::wstring& file_name) {
-    // Joining an empty name adds no separator, as the path library the format comes from does.
+    // An empty name adds no separator: the directory stays as it is (std::filesystem would add one).
     if (file_name.empty())
         return directory;
     return (std::filesystem::path(directory) / std::filesystem::path(file_name)).wstring();
