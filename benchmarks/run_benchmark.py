@@ -2,7 +2,8 @@
 """Download and extraction benchmark of the updater under Wine.
 
 Run by scripts/benchmark.sh, which builds the benchmark programs and sets up
-the project's Wine environment. Prints a table and writes every raw figure to
+the project's Wine environment. Prints a table, then its ratios as the
+README's Markdown tables, and writes every raw figure to
 <build>/benchmark/results.json.
 
 Settings from the environment:
@@ -34,8 +35,8 @@ PROGRAM_TIMEOUT = 3600
 FRAMINGS = [
     ("length", "Content-Length"),
     ("chunked", "chunked"),
-    ("chunked3", "chunked, 3 writes"),
-    ("close", "ended by close"),
+    ("chunked3", "chunked, three writes"),
+    ("close", "ended by the connection"),
 ]
 
 # The setup path: the download step of a setup request, saved into a file. A
@@ -393,10 +394,10 @@ def download_table(download):
     lines = ["Download of a %d MiB body from a loopback server, %d runs: times are medians, ratios the median "
              "(lowest-highest) of the runs' ratios" % (body // MIB, len(download["runs"]["length"]["project"])),
              "",
-             "%-18s %9s %9s %9s %18s %18s %9s %9s %9s %8s" %
+             "%-24s %9s %9s %9s %18s %18s %9s %9s %9s %8s" %
              ("framing", "project s", "raw s", "curl s", "project/raw", "project/curl", "peak MiB", "peak/body",
               "<=1.5 raw", "<=memory"),
-             "-" * 128]
+             "-" * 134]
     ratios = {}
     for framing, label in FRAMINGS:
         runs = download["runs"][framing]
@@ -404,7 +405,7 @@ def download_table(download):
         peak = max(run["peak_working_set"] for run in runs["project"])
         ratios[framing] = {"project_to_raw": to_raw.figures(), "project_to_curl": to_curl.figures(),
                            "peak_to_body": peak / body}
-        lines.append("%-18s %9.3f %9.3f %9.3f %18s %18s %9.1f %8.2fx %9s %8s" %
+        lines.append("%-24s %9.3f %9.3f %9.3f %18s %18s %9.1f %8.2fx %9s %8s" %
                      (label, median(runs["project"]), median(runs["raw"]), median(runs["curl"]), to_raw.text(),
                       to_curl.text(), peak / MIB, peak / body, verdict(to_raw.median <= 1.5),
                       verdict(peak <= limit)))
@@ -420,13 +421,13 @@ def memory_table(memory):
     limit = 1.25 * body + 16 * MIB
     lines = ["Peak memory of http_get for a %d MiB body, one run each" % (body // MIB),
              "",
-             "%-18s %12s %10s %9s" % ("framing", "peak MiB", "peak/body", "<=memory"),
-             "-" * 52]
+             "%-24s %12s %10s %9s" % ("framing", "peak MiB", "peak/body", "<=memory"),
+             "-" * 58]
     ratios = {}
     for framing, label in FRAMINGS:
         peak = memory["runs"][framing]["peak_working_set"]
         ratios[framing] = {"peak_to_body": peak / body}
-        lines.append("%-18s %12.1f %9.2fx %9s" % (label, peak / MIB, peak / body, verdict(peak <= limit)))
+        lines.append("%-24s %12.1f %9.2fx %9s" % (label, peak / MIB, peak / body, verdict(peak <= limit)))
     lines.append("")
     lines.append("memory goal: at most 1.25 x body + 16 MiB = %.1f MiB" % (limit / MIB))
     return lines, ratios
@@ -437,14 +438,14 @@ def setup_fetch_table(setup):
     lines = ["Fetch and save of a %d MiB package as a setup request does it, against a raw loop that writes "
              "the file, %d runs" % (body // MIB, len(setup["runs"]["length"]["project"])),
              "",
-             "%-18s %9s %9s %18s %9s" % ("framing", "project s", "raw s", "project/raw", "<=1.5 raw"),
-             "-" * 67]
+             "%-24s %9s %9s %18s %9s" % ("framing", "project s", "raw s", "project/raw", "<=1.5 raw"),
+             "-" * 73]
     ratios = {}
     for framing, label in SETUP_FRAMINGS:
         runs = setup["runs"][framing]
         to_raw = ratio(runs["project"], runs["raw"])
         ratios[framing] = {"project_to_raw": to_raw.figures()}
-        lines.append("%-18s %9.3f %9.3f %18s %9s" % (label, median(runs["project"]), median(runs["raw"]),
+        lines.append("%-24s %9.3f %9.3f %18s %9s" % (label, median(runs["project"]), median(runs["raw"]),
                                                      to_raw.text(), verdict(to_raw.median <= 1.5)))
     return lines, ratios
 
