@@ -8,6 +8,7 @@
 #include "atl_module.h"
 #include "framed_messages.h"
 #include "json_reading.h"
+#include "named_mutex.h"
 #include "proxy_client.h"
 #include "reply_texts.h"
 #include "setup_request.h"
@@ -41,11 +42,11 @@ void handle_stop() {
 }
 
 void handle_start(const char* start_text) {
-    // Kept open, and owned, until the process ends.
-    CreateMutexW(nullptr, TRUE, L"QLM_UPDATE_RUNNING");
-    const DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED)
-        return;
+    // Kept open, and owned when the start goes on, until the process ends.
+    named_mutex updater_running(L"QLM_UPDATE_RUNNING");
+    updater_running.keep_until_process_ends();
+    if (updater_running.already_existed() || updater_running.access_denied())
+        return;  // another updater runs
     _Module.Init(nullptr, GetModuleHandleW(nullptr));
 
     Json::Value start;

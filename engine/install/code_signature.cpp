@@ -38,10 +38,6 @@ std::wstring signer_name(HANDLE state_data) {
 
 }  // namespace
 
-bool verify_code_signature(const std::string& path, const std::string& expected_publisher) {
-    return verify_code_signature(nullptr, path, expected_publisher);  // opened by its path
-}
-
 bool verify_code_signature(HANDLE handle, const std::string& path, const std::string& expected_publisher) {
     if (expected_publisher.empty())
         return false;

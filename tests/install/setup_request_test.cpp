@@ -87,7 +87,7 @@ protected:
         ResetEvent(event);
         auto request = std::make_shared<Json::Value>();
         parse_json(json.c_str(), *request);
-        return run_setup_request(request);
+        return handle_setup_request(request);
     }
     bool signalled() { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
     std::string request(const std::string& url, const std::string& dest_json,
