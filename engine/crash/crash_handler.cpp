@@ -7,10 +7,10 @@
 
 #include <dbghelp.h>
 
-#include "download_folder.h"
 #include "dump_text.h"
 #include "fault_guard.h"
 #include "scoped_handle.h"
+#include "user_profile.h"
 
 std::string dump_file_path;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "download_folder.h"
+#include "user_profile.h"
 
 namespace fs = std::filesystem;
 
