@@ -1,7 +1,7 @@
-#include "atl_dialog.h"
+#include "atl/atl_dialog.h"
 
-#include "atl_module.h"
-#include "window_object_link.h"
+#include "atl/atl_module.h"
+#include "atl/window_object_link.h"
 
 namespace {
 

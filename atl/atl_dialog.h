@@ -3,8 +3,8 @@
 // a C++ object's message map. The object is linked to the dialog window at
 // its first message (a thread-local "being created" pointer) and unlinked at
 // WM_NCDESTROY, after which m_hWnd is null again.
-#include "atl_message_map.h"
-#include "atl_window.h"
+#include "atl/atl_message_map.h"
+#include "atl/atl_window.h"
 
 class CDialogImplBase : public CWindow, public CMessageMap {
 public:

@@ -1,6 +1,6 @@
-#include "atl_window.h"
+#include "atl/atl_window.h"
 
-#include "window_centering.h"
+#include "atl/window_centering.h"
 
 RECT CWindow::rcDefault = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
 

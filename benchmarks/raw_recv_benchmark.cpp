@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_report.h"
-#include "scoped_handle.h"
+#include "benchmarks/bench_report.h"
+#include "win/scoped_handle.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "bench_report.h"
-#include "file_saving.h"
-#include "http_get.h"
+#include "benchmarks/bench_report.h"
+#include "engine/http/file_saving.h"
+#include "engine/http/http_get.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -1,6 +1,6 @@
-#include "loading_dialog.h"
+#include "progress/loading_dialog.h"
 
-#include "atl_conversion.h"
+#include "atl/atl_conversion.h"
 
 CLoadingDlg::CLoadingDlg(const char* firstText) : m_statusText(firstText) {}
 

@@ -5,10 +5,10 @@
 // Escape key nor the system's close command ends it.
 #include <string>
 
-#include "atl_dialog.h"
-#include "manual_reset_event.h"
-#include "resource.h"
-#include "text_progress_bar.h"
+#include "atl/atl_dialog.h"
+#include "progress/text_progress_bar.h"
+#include "resources/resource.h"
+#include "win/manual_reset_event.h"
 
 // Ends the progress dialog; posted by the worker, wParam and lParam 0.
 #define WM_CLOSE_LOADING_DLG (WM_USER + 102)

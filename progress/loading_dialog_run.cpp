@@ -1,6 +1,6 @@
-#include "loading_dialog_run.h"
+#include "progress/loading_dialog_run.h"
 
-#include "status_texts.h"
+#include "progress/status_texts.h"
 
 #include <system_error>
 #include <utility>

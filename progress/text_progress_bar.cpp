@@ -1,6 +1,6 @@
-#include "text_progress_bar.h"
+#include "progress/text_progress_bar.h"
 
-#include "marquee_arithmetic.h"
+#include "progress/marquee_arithmetic.h"
 
 std::atomic<std::int32_t> CTextProgressBar::s_marqueeDirection{1};
 

@@ -1,4 +1,4 @@
-#include "current_directory_scope.h"
+#include "win/current_directory_scope.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "manual_reset_event.h"
+#include "win/manual_reset_event.h"
 
 manual_reset_event::manual_reset_event() : manual_reset_event(nullptr) {}
 

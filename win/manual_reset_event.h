@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "scoped_handle.h"
+#include "win/scoped_handle.h"
 
 // A manual-reset event, unnamed or named; its handle is closed by close() or
 // when it goes.

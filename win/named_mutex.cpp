@@ -1,4 +1,4 @@
-#include "named_mutex.h"
+#include "win/named_mutex.h"
 
 named_mutex::named_mutex(const wchar_t* name)
     : m_handle(CreateMutexW(nullptr, TRUE, name)),

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-#include "scoped_handle.h"
+#include "win/scoped_handle.h"
 
 // A named mutex, created, or opened when it exists, with ownership asked for.
 // Used on one thread: when it goes it gives back every ownership that thread

@@ -1,4 +1,4 @@
-#include "started_process.h"
+#include "win/started_process.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "scoped_handle.h"
+#include "win/scoped_handle.h"
 
 // Starts a program from a command line whose first token, quoted when it
 // holds blanks, names it: no console window, no handles inherited, this

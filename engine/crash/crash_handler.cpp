@@ -1,4 +1,4 @@
-#include "crash_handler.h"
+#include "engine/crash/crash_handler.h"
 
 #include <atomic>
 #include <csignal>
@@ -7,10 +7,10 @@
 
 #include <dbghelp.h>
 
-#include "dump_text.h"
-#include "fault_guard.h"
-#include "scoped_handle.h"
-#include "user_profile.h"
+#include "engine/crash/dump_text.h"
+#include "engine/crash/fault_guard.h"
+#include "engine/profile/user_profile.h"
+#include "win/scoped_handle.h"
 
 std::string dump_file_path;
 

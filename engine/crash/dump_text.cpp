@@ -1,4 +1,4 @@
-#include "dump_text.h"
+#include "engine/crash/dump_text.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "atl_conversion.h"
+#include "atl/atl_conversion.h"
 
 std::wstring program_file_name(const std::wstring& module_path) {
     const std::size_t last_backslash = module_path.rfind(L'\\');

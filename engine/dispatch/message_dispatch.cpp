@@ -1,19 +1,19 @@
-#include "message_dispatch.h"
+#include "engine/dispatch/message_dispatch.h"
 
 #include <memory>
 #include <mutex>
 
 #include <windows.h>
 
-#include "atl_module.h"
-#include "framed_messages.h"
-#include "json_reading.h"
-#include "named_mutex.h"
-#include "proxy_client.h"
-#include "reply_texts.h"
-#include "setup_request.h"
-#include "update_service.h"
-#include "url_host.h"
+#include "atl/atl_module.h"
+#include "engine/dispatch/reply_texts.h"
+#include "engine/dispatch/url_host.h"
+#include "engine/install/setup_request.h"
+#include "engine/json/json_reading.h"
+#include "engine/link/framed_messages.h"
+#include "engine/link/proxy_client.h"
+#include "engine/update/update_service.h"
+#include "win/named_mutex.h"
 
 namespace {
 

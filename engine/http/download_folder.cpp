@@ -1,11 +1,11 @@
-#include "download_folder.h"
+#include "engine/http/download_folder.h"
 
 #include <system_error>
 
 #include <windows.h>
 
-#include "atl_conversion.h"
-#include "user_profile.h"
+#include "atl/atl_conversion.h"
+#include "engine/profile/user_profile.h"
 
 std::filesystem::path download_folder_name() {
     return std::filesystem::path(L"qlm");

@@ -1,4 +1,4 @@
-#include "simple_web_client.h"
+#include "engine/http/simple_web_client.h"
 
 #include <algorithm>
 #include <future>
@@ -12,8 +12,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
-#include "body_blocks.h"
-#include "transfer_rate_floor.h"
+#include "engine/http/body_blocks.h"
+#include "engine/http/transfer_rate_floor.h"
 
 namespace SimpleWeb {
 

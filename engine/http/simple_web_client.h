@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "body_blocks.h"
+#include "engine/http/body_blocks.h"
 
 namespace SimpleWeb {
 

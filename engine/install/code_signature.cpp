@@ -1,4 +1,4 @@
-#include "code_signature.h"
+#include "engine/install/code_signature.h"
 
 #include <vector>
 
@@ -7,8 +7,8 @@
 #include <wincrypt.h>
 #include <wintrust.h>
 
-#include "atl_conversion.h"
-#include "publisher_name.h"
+#include "atl/atl_conversion.h"
+#include "engine/install/publisher_name.h"
 
 namespace {
 

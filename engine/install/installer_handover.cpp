@@ -1,25 +1,25 @@
-#include "installer_handover.h"
+#include "engine/install/installer_handover.h"
 
 #include <windows.h>
 
 #include <boost/system/system_error.hpp>
 
-#include "atl_conversion.h"
-#include "code_signature.h"
-#include "download_folder.h"
-#include "engine_settings.h"
-#include "file_saving.h"
-#include "framed_messages.h"
-#include "http_get.h"
-#include "installer_naming.h"
-#include "installer_start_hook.h"
-#include "loading_dialog.h"
-#include "manual_reset_event.h"
-#include "named_mutex.h"
-#include "proxy_client.h"
-#include "scoped_handle.h"
-#include "started_process.h"
-#include "status_texts.h"
+#include "atl/atl_conversion.h"
+#include "engine/http/download_folder.h"
+#include "engine/http/file_saving.h"
+#include "engine/http/http_get.h"
+#include "engine/install/code_signature.h"
+#include "engine/install/installer_naming.h"
+#include "engine/install/installer_start_hook.h"
+#include "engine/link/framed_messages.h"
+#include "engine/link/proxy_client.h"
+#include "engine/settings/engine_settings.h"
+#include "progress/loading_dialog.h"
+#include "progress/status_texts.h"
+#include "win/manual_reset_event.h"
+#include "win/named_mutex.h"
+#include "win/scoped_handle.h"
+#include "win/started_process.h"
 
 std::function<void(const std::string& installer_path)> before_installer_start;
 

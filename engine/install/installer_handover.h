@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "install_result.h"
+#include "engine/install/install_result.h"
 
 class CLoadingDlg;
 

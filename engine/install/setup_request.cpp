@@ -1,20 +1,20 @@
-#include "setup_request.h"
+#include "engine/install/setup_request.h"
 
 #include <optional>
 
 #include <windows.h>
 
-#include "atl_conversion.h"
-#include "current_directory_scope.h"
-#include "download_folder.h"
-#include "file_saving.h"
-#include "http_get.h"
-#include "json_reading.h"
-#include "loading_dialog_run.h"
-#include "manual_reset_event.h"
-#include "package_naming.h"
-#include "scoped_zip_archive.h"
-#include "status_texts.h"
+#include "atl/atl_conversion.h"
+#include "engine/http/download_folder.h"
+#include "engine/http/file_saving.h"
+#include "engine/http/http_get.h"
+#include "engine/install/package_naming.h"
+#include "engine/json/json_reading.h"
+#include "progress/loading_dialog_run.h"
+#include "progress/status_texts.h"
+#include "unzip/scoped_zip_archive.h"
+#include "win/current_directory_scope.h"
+#include "win/manual_reset_event.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "user_profile.h"
+#include "engine/profile/user_profile.h"
 
 #include <cstring>
 
 #include <userenv.h>
 
-#include "scoped_handle.h"
+#include "win/scoped_handle.h"
 
 std::string user_profile_directory(profile_directory_lookup lookup) {
     HANDLE token = nullptr;

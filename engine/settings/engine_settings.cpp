@@ -1,4 +1,4 @@
-#include "engine_settings.h"
+#include "engine/settings/engine_settings.h"
 
 // The values are the build's (engine/settings/CMakeLists.txt), which compiles this file
 // alone with them, once for each program.

@@ -1,16 +1,16 @@
-#include "update_service.h"
+#include "engine/update/update_service.h"
 
 #include <new>
 #include <optional>
 
-#include "check_interval.h"
-#include "engine_settings.h"
-#include "hidden_main_window.h"
-#include "http_get.h"
-#include "installer_handover.h"
-#include "installer_naming.h"
-#include "loading_dialog_run.h"
-#include "package_info.h"
+#include "engine/http/http_get.h"
+#include "engine/install/installer_handover.h"
+#include "engine/install/installer_naming.h"
+#include "engine/settings/engine_settings.h"
+#include "engine/update/check_interval.h"
+#include "engine/update/hidden_main_window.h"
+#include "engine/update/package_info.h"
+#include "progress/loading_dialog_run.h"
 
 // Holds check_running for one check: from the moment it sets the flag, every
 // way out of the check clears it, exceptions included.

@@ -7,8 +7,8 @@
 
 #include <windows.h>
 
-#include "install_result.h"
-#include "scoped_handle.h"
+#include "engine/install/install_result.h"
+#include "win/scoped_handle.h"
 
 // The long-lived worker: what "configUpdate" requests configure, the running
 // version, and the check loop on the main thread. Its locked state is reached

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "download_folder.h"
-#include "file_saving.h"
+#include "engine/http/download_folder.h"
+#include "engine/http/file_saving.h"
 
 namespace fs = std::filesystem;
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine_settings.h"
-#include "http_get.h"
-#include "http_test_server.h"
-#include "scoped_setting.h"
-#include "test_timeouts.h"
+#include "engine/http/http_get.h"
+#include "engine/settings/engine_settings.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/scoped_setting.h"
+#include "tests/support/test_timeouts.h"
 
 namespace {
 

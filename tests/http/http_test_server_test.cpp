@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "http_get.h"
-#include "http_test_server.h"
-#include "loopback_exchange.h"
-#include "test_files.h"
+#include "engine/http/http_get.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/loopback_exchange.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "http_test_server.h"
-#include "simple_web_client.h"
+#include "engine/http/simple_web_client.h"
+#include "tests/support/http_test_server.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "code_signature.h"
-#include "file_signature.h"
-#include "scoped_handle.h"
-#include "test_files.h"
-#include "updater_process.h"
+#include "engine/install/code_signature.h"
+#include "tests/support/file_signature.h"
+#include "tests/support/test_files.h"
+#include "tests/support/updater_process.h"
+#include "win/scoped_handle.h"
 
 namespace {
 

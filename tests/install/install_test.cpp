@@ -4,21 +4,21 @@
 #include <future>
 #include <vector>
 
-#include "download_folder_files.h"
-#include "engine_settings.h"
-#include "failing_allocations.h"
-#include "file_held_elsewhere.h"
-#include "http_test_server.h"
-#include "installer_start_hook.h"
-#include "owned_mutex.h"
-#include "proxy_client.h"
-#include "scoped_handle.h"
-#include "scoped_setting.h"
-#include "sim_print_service.h"
-#include "test_files.h"
-#include "test_timeouts.h"
-#include "update_service.h"
-#include "updater_process.h"
+#include "engine/install/installer_start_hook.h"
+#include "engine/link/proxy_client.h"
+#include "engine/settings/engine_settings.h"
+#include "engine/update/update_service.h"
+#include "tests/support/download_folder_files.h"
+#include "tests/support/failing_allocations.h"
+#include "tests/support/file_held_elsewhere.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/owned_mutex.h"
+#include "tests/support/scoped_setting.h"
+#include "tests/support/sim_print_service.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_timeouts.h"
+#include "tests/support/updater_process.h"
+#include "win/scoped_handle.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "file_signature.h"
-#include "publisher_name.h"
-#include "updater_process.h"
+#include "engine/install/publisher_name.h"
+#include "tests/support/file_signature.h"
+#include "tests/support/updater_process.h"
 
 namespace {
 

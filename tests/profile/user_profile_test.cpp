@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "user_profile.h"
+#include "engine/profile/user_profile.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
-#include "atl_module.h"
-#include "loading_dialog_run.h"
-#include "test_timeouts.h"
-#include "window_centering.h"
+#include "atl/atl_module.h"
+#include "atl/window_centering.h"
+#include "progress/loading_dialog_run.h"
+#include "tests/support/test_timeouts.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "marquee_arithmetic.h"
-#include "text_progress_bar.h"
+#include "progress/marquee_arithmetic.h"
+#include "progress/text_progress_bar.h"
 
 namespace {
 

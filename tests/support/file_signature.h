@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-#include "code_signature.h"
-#include "scoped_handle.h"
+#include "engine/install/code_signature.h"
+#include "win/scoped_handle.h"
 
 // False also when the file cannot be opened.
 inline bool verify_file_signature(const std::string& path, const std::string& expected_publisher) {

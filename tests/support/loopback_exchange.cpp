@@ -1,4 +1,4 @@
-#include "loopback_exchange.h"
+#include "tests/support/loopback_exchange.h"
 
 #include <winsock2.h>
 

@@ -4,7 +4,7 @@
 // included, which the engine's HTTP client does not keep.
 #include <string>
 
-#include "test_timeouts.h"
+#include "tests/support/test_timeouts.h"
 
 // Connects to 127.0.0.1:port, sends the bytes, and gives everything the
 // server sends until it closes the connection; what has come so far when it

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "current_directory_scope.h"
+#include "win/current_directory_scope.h"
 
 namespace {
 

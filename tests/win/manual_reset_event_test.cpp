@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "manual_reset_event.h"
-#include "scoped_handle.h"
-#include "unique_object_name.h"
+#include "tests/win/unique_object_name.h"
+#include "win/manual_reset_event.h"
+#include "win/scoped_handle.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <future>
 #include <thread>
 
-#include "named_mutex.h"
-#include "owned_mutex.h"
-#include "scoped_handle.h"
-#include "test_timeouts.h"
-#include "unique_object_name.h"
+#include "tests/support/owned_mutex.h"
+#include "tests/support/test_timeouts.h"
+#include "tests/win/unique_object_name.h"
+#include "win/named_mutex.h"
+#include "win/scoped_handle.h"
 
 namespace {
 

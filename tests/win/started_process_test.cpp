@@ -6,13 +6,13 @@
 #include <windows.h>
 #include <winternl.h>
 
-#include "current_directory_scope.h"
-#include "manual_reset_event.h"
-#include "started_process.h"
-#include "test_files.h"
-#include "test_timeouts.h"
-#include "unique_object_name.h"
-#include "updater_process.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_timeouts.h"
+#include "tests/support/updater_process.h"
+#include "tests/win/unique_object_name.h"
+#include "win/current_directory_scope.h"
+#include "win/manual_reset_event.h"
+#include "win/started_process.h"
 
 namespace {
 
