@@ -1,4 +1,4 @@
-#include "atl_conversion.h"
+#include "atl/atl_conversion.h"
 
 #include <vector>
 

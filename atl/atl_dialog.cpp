@@ -1,7 +1,7 @@
-#include "atl_dialog.h"
+#include "atl/atl_dialog.h"
 
-#include "atl_module.h"
-#include "window_object_link.h"
+#include "atl/atl_module.h"
+#include "atl/window_object_link.h"
 
 namespace {
 
@@ -32,13 +32,11 @@ bool answered_directly(UINT message) {
 INT_PTR CDialogImplBase::DoModalFromTemplate(int templateId, HWND parent, LPARAM initParam) {
     if (m_hWnd)
         return -1;
-    m_bModal = true;
     set_object_being_created(this);
     const INT_PTR result =
         DialogBoxParamW(atl_resource_instance(), MAKEINTRESOURCEW(templateId), parent, GetDialogProc(), initParam);
     // A dialog that could not be made never sent a message to take the pointer.
     take_object_being_created();
-    m_bModal = false;
     return result;
 }
 

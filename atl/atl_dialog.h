@@ -3,8 +3,8 @@
 // a C++ object's message map. The object is linked to the dialog window at
 // its first message (a thread-local "being created" pointer) and unlinked at
 // WM_NCDESTROY, after which m_hWnd is null again.
-#include "atl_message_map.h"
-#include "atl_window.h"
+#include "atl/atl_message_map.h"
+#include "atl/atl_window.h"
 
 class CDialogImplBase : public CWindow, public CMessageMap {
 public:
@@ -25,8 +25,6 @@ protected:
     // Runs the platform's modal loop on the template from the module's
     // resource instance; the dialog's result, or -1 when it cannot be made.
     INT_PTR DoModalFromTemplate(int templateId, HWND parent, LPARAM initParam);
-
-    bool m_bModal = false;
 };
 
 template <class T>

@@ -1,4 +1,4 @@
-#include "atl_module.h"
+#include "atl/atl_module.h"
 
 #include <atomic>
 

@@ -1,14 +1,8 @@
-#include "atl_window.h"
+#include "atl/atl_window.h"
 
-#include "window_centering.h"
+#include "atl/window_centering.h"
 
 RECT CWindow::rcDefault = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
-
-HWND CWindow::Detach() {
-    HWND hWnd = m_hWnd;
-    m_hWnd = nullptr;
-    return hWnd;
-}
 
 BOOL CWindow::DestroyWindow() {
     return ::DestroyWindow(m_hWnd);

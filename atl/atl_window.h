@@ -20,7 +20,6 @@ public:
     operator HWND() const { return m_hWnd; }
 
     void Attach(HWND hWnd) { m_hWnd = hWnd; }
-    HWND Detach();
 
     BOOL IsWindow() const { return ::IsWindow(m_hWnd); }
     BOOL DestroyWindow();

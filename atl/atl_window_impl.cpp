@@ -1,9 +1,9 @@
-#include "atl_window_impl.h"
+#include "atl/atl_window_impl.h"
 
 #include <mutex>
 
-#include "atl_module.h"
-#include "window_object_link.h"
+#include "atl/atl_module.h"
+#include "atl/window_object_link.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // The object is found through a window property set when the window is
 // created (a thread-local "being created" pointer bridges the first messages)
 // or subclassed; it is removed at WM_NCDESTROY, after which m_hWnd is null.
-#include "atl_message_map.h"
-#include "atl_window.h"
+#include "atl/atl_message_map.h"
+#include "atl/atl_window.h"
 
 // Styles a window gets when Create is given none.
 template <DWORD style, DWORD exStyle = 0>

@@ -1,4 +1,4 @@
-#include "window_centering.h"
+#include "atl/window_centering.h"
 
 namespace {
 

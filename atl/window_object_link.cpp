@@ -1,4 +1,4 @@
-#include "window_object_link.h"
+#include "atl/window_object_link.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "bench_report.h"
-#include "http_get.h"
+#include "benchmarks/bench_report.h"
+#include "engine/http/http_get.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

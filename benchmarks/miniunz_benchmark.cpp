@@ -1,6 +1,6 @@
 // minizip's own miniunz, built from the same source as the project's minizip,
 // timed around its main function so that Wine's process start is not counted.
-#include "bench_report.h"
+#include "benchmarks/bench_report.h"
 
 extern "C" int miniunz_main(int argc, char** argv);
 

@@ -1,5 +1,7 @@
 // The floor for a download under Wine: one GET on a plain Winsock socket,
-// then recv into a 64 KiB buffer, discarding, until the server closes.
+// then recv into a 64 KiB buffer until the server closes, discarding what
+// comes or, given a FILE, writing each piece into it as it comes (the floor
+// for a download that is saved).
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -8,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_report.h"
+#include "benchmarks/bench_report.h"
+#include "win/scoped_handle.h"
 
 namespace {
 
@@ -23,17 +26,30 @@ bool send_all(SOCKET socket, const std::string& bytes) {
     return true;
 }
 
+bool write_all(HANDLE file, const char* bytes, int size) {
+    DWORD written = 0;
+    return WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr) && written == static_cast<DWORD>(size);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: raw_recv_benchmark PORT PATH\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: raw_recv_benchmark PORT PATH [FILE]\n");
         return 2;
     }
     WSADATA wsa{};
     if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0)
         return 1;
     const stopwatch clock;
+    scoped_file_handle file;
+    if (argc == 4) {
+        file.reset(CreateFileA(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) {
+            std::fprintf(stderr, "raw_recv_benchmark: cannot create the file\n");
+            return 1;
+        }
+    }
     const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -54,8 +70,13 @@ int main(int argc, char** argv) {
         }
         if (n == 0)
             break;
+        if (file && !write_all(file.get(), buffer.data(), n)) {
+            std::fprintf(stderr, "raw_recv_benchmark: write failed\n");
+            return 1;
+        }
         total += static_cast<std::uint64_t>(n);
     }
+    file.reset();
     const double seconds = clock.seconds();
     closesocket(socket);
     WSACleanup();

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "bench_report.h"
-#include "zip_archive.h"
+#include "benchmarks/bench_report.h"
+#include "unzip/zip_archive.h"
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {

@@ -1,9 +1,8 @@
-#include "loading_dialog.h"
+#include "progress/loading_dialog.h"
 
-#include "atl_conversion.h"
+#include "atl/atl_conversion.h"
 
-CLoadingDlg::CLoadingDlg(const char* firstText)
-    : m_readyEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_statusText(firstText) {}
+CLoadingDlg::CLoadingDlg(const char* firstText) : m_statusText(firstText) {}
 
 LRESULT CLoadingDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
     CenterWindow();
@@ -13,7 +12,7 @@ LRESULT CLoadingDlg::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
         m_progressBar.SetWindowTextW(widen_ansi(m_statusText, CP_THREAD_ACP).c_str());
         m_progressBar.StartMarquee();
     }
-    SetEvent(m_readyEvent);
+    m_readyEvent.signal();
     return 1;
 }
 

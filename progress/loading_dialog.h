@@ -5,9 +5,10 @@
 // Escape key nor the system's close command ends it.
 #include <string>
 
-#include "atl_dialog.h"
-#include "resource.h"
-#include "text_progress_bar.h"
+#include "atl/atl_dialog.h"
+#include "progress/text_progress_bar.h"
+#include "resources/resource.h"
+#include "win/manual_reset_event.h"
 
 // Ends the progress dialog; posted by the worker, wParam and lParam 0.
 #define WM_CLOSE_LOADING_DLG (WM_USER + 102)
@@ -19,7 +20,8 @@ public:
     // firstText: narrow, in the ANSI code page. Creates the ready event
     // (unnamed, manual-reset, unsignalled); no window yet.
     explicit CLoadingDlg(const char* firstText);
-    // Destroys no window and closes no handle: close_loading_dialog closes the event.
+    // Destroys no window. close_loading_dialog closes the event after its
+    // join; only a dialog that was never opened still has it to close here.
     ~CLoadingDlg() override = default;
 
     BEGIN_MSG_MAP(CLoadingDlg)
@@ -33,9 +35,9 @@ public:
     void SetStatusText(const char* text);
 
     // Signalled at the end of WM_INITDIALOG and again when the modal run has returned.
-    HANDLE m_readyEvent;
-    // Written by the dialog thread's WM_INITDIALOG only before the first
-    // signal, by the worker only after it.
+    manual_reset_event m_readyEvent;
+    // Read by the dialog thread's WM_INITDIALOG only before the first
+    // signal, written by the worker only after it.
     std::string m_statusText;
     CTextProgressBar m_progressBar;
 

@@ -1,6 +1,6 @@
-#include "loading_dialog_run.h"
+#include "progress/loading_dialog_run.h"
 
-#include "status_texts.h"
+#include "progress/status_texts.h"
 
 #include <system_error>
 #include <utility>
@@ -13,7 +13,7 @@ void run_loading_dialog(std::shared_ptr<CLoadingDlg> dialog) {
     HWND owner = GetForegroundWindow();
     dialog->DoModal(owner);
     // Releases the worker when the dialog failed before WM_INITDIALOG.
-    SetEvent(dialog->m_readyEvent);
+    dialog->m_readyEvent.signal();
 }
 
 loading_dialog_run open_loading_dialog(std::shared_ptr<CLoadingDlg> dialog) {
@@ -28,7 +28,7 @@ loading_dialog_run open_loading_dialog(std::shared_ptr<CLoadingDlg> dialog) {
     } catch (const std::system_error&) {
         return run;
     }
-    WaitForSingleObject(run.dialog->m_readyEvent, INFINITE);
+    run.dialog->m_readyEvent.wait(INFINITE);
     return run;
 }
 
@@ -47,9 +47,6 @@ void close_loading_dialog(loading_dialog_run& run) {
         PostMessageW(run.dialog->m_hWnd, WM_CLOSE_LOADING_DLG, 0, 0);
     if (run.thread.joinable())
         run.thread.join();
-    if (run.dialog->m_readyEvent) {
-        CloseHandle(run.dialog->m_readyEvent);
-        run.dialog->m_readyEvent = nullptr;
-    }
+    run.dialog->m_readyEvent.close();
     run.dialog.reset();
 }

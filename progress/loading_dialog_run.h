@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "loading_dialog.h"
+#include "progress/loading_dialog.h"
 
 // The worker's record of one open progress dialog.
 struct loading_dialog_run {

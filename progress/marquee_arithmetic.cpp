@@ -1,4 +1,4 @@
-#include "marquee_arithmetic.h"
+#include "progress/marquee_arithmetic.h"
 
 std::int32_t marquee_turning_point(std::int32_t blockPercent, std::int32_t rangeMax) {
     const std::int32_t widened = blockPercent + 100;

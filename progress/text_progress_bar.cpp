@@ -1,6 +1,6 @@
-#include "text_progress_bar.h"
+#include "progress/text_progress_bar.h"
 
-#include "marquee_arithmetic.h"
+#include "progress/marquee_arithmetic.h"
 
 std::atomic<std::int32_t> CTextProgressBar::s_marqueeDirection{1};
 
@@ -70,7 +70,10 @@ LRESULT CTextProgressBar::OnPaint() {
     DeleteObject(blockBrush);
     DeleteObject(backgroundBrush);
 
-    SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(GetParent(), WM_GETFONT, 0, 0)));
+    // The previous font goes back before EndPaint: a device context kept
+    // by its window must not hold on to the dialog's font.
+    const HGDIOBJ previousFont =
+        SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(GetParent(), WM_GETFONT, 0, 0)));
     // 256 characters with the terminator: a longer text is painted cut.
     wchar_t text[256] = {};
     const int length = GetWindowTextW(m_hWnd, text, 256);
@@ -85,6 +88,8 @@ LRESULT CTextProgressBar::OnPaint() {
     if (layout.hasRight)
         DrawTextPart(dc, layout.right, m_textColor, origin, inner, text, length);
 
+    if (previousFont)
+        SelectObject(dc, previousFont);
     EndPaint(m_hWnd, &paint);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "atl_window_impl.h"
+#include "atl/atl_window_impl.h"
 
 class CTextProgressBar : public CWindowImpl<CTextProgressBar> {
 public:

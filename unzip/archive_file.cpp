@@ -1,4 +1,4 @@
-#include "archive_file.h"
+#include "unzip/archive_file.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scoped_handle.h"
-#include "zip_result.h"
+#include "unzip/zip_result.h"
+#include "win/scoped_handle.h"
 
 #include <windows.h>
 

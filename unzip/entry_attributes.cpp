@@ -1,4 +1,4 @@
-#include "entry_attributes.h"
+#include "unzip/entry_attributes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "entry_spans.h"
+#include "unzip/entry_spans.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "entry_times.h"
+#include "unzip/entry_times.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "extraction_paths.h"
+#include "unzip/extraction_paths.h"
 
-#include "device_names.h"
+#include "unzip/device_names.h"
 
 #include <windows.h>
 

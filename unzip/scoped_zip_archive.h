@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zip_archive.h"
+#include "unzip/zip_archive.h"
 
 // Owns what open_zip_archive gave, none included, and closes it on every way
 // out, so that a failure while unpacking never leaves the package file open.

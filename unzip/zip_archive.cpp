@@ -1,7 +1,7 @@
-#include "zip_archive.h"
+#include "unzip/zip_archive.h"
 
-#include "zip_handle.h"
-#include "zip_reader.h"
+#include "unzip/zip_handle.h"
+#include "unzip/zip_reader.h"
 
 #include <memory>
 

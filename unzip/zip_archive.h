@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zip_entry.h"
-#include "zip_result.h"
+#include "unzip/zip_entry.h"
+#include "unzip/zip_result.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "zip_reader.h"
+#include "unzip/zip_reader.h"
 
-#include "archive_file.h"
-#include "entry_attributes.h"
-#include "entry_name.h"
-#include "entry_times.h"
-#include "extraction_paths.h"
-#include "scoped_handle.h"
+#include "unzip/archive_file.h"
+#include "unzip/entry_attributes.h"
+#include "unzip/entry_name.h"
+#include "unzip/entry_times.h"
+#include "unzip/extraction_paths.h"
+#include "win/scoped_handle.h"
 
 #include <algorithm>
 #include <cstring>

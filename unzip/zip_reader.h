@@ -1,8 +1,8 @@
 #pragma once
 
-#include "entry_spans.h"
-#include "zip_entry.h"
-#include "zip_result.h"
+#include "unzip/entry_spans.h"
+#include "unzip/zip_entry.h"
+#include "unzip/zip_result.h"
 
 #include <unzip.h>
 

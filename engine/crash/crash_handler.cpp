@@ -1,4 +1,4 @@
-#include "crash_handler.h"
+#include "engine/crash/crash_handler.h"
 
 #include <atomic>
 #include <csignal>
@@ -7,26 +7,26 @@
 
 #include <dbghelp.h>
 
-#include "download_folder.h"
-#include "dump_text.h"
-#include "fault_guard.h"
-#include "scoped_handle.h"
+#include "engine/crash/dump_text.h"
+#include "engine/crash/fault_guard.h"
+#include "engine/profile/user_profile.h"
+#include "win/scoped_handle.h"
 
 std::string dump_file_path;
 
 namespace {
 
 // The thread whose fault is being reported. A process writes one dump: a
-// thread that faults while another reports waits, so that it cuts neither
-// the dump nor the box short; once that report is over, the system ends the
-// process for the first fault, and the wait with it.
+// thread that faults while another reports sleeps, so that it does not cut
+// the dump short; once that report is over, the system ends the process for
+// the first fault, and the sleep with it.
 std::atomic<DWORD> reporting_thread{0};
 
-// How long that thread waits at most before it hands its own fault to the
+// How long that thread sleeps before it hands its own fault to the
 // system, which then ends the process. It cannot wait for ever: the report
 // may need that thread (the box is owned by the foreground window, which may
 // be the thread's own, or the thread holds a lock the dump writer takes), and
-// then neither would end. The wait has to cover the writing of the dump,
+// then neither would end. The sleep has to cover the writing of the dump,
 // which takes about a second for this small process; ten seconds leave room
 // for a loaded machine or a slow disk. A box still up by then goes with the
 // process.

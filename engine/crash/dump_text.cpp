@@ -1,4 +1,4 @@
-#include "dump_text.h"
+#include "engine/crash/dump_text.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "atl_conversion.h"
+#include "atl/atl_conversion.h"
 
 std::wstring program_file_name(const std::wstring& module_path) {
     const std::size_t last_backslash = module_path.rfind(L'\\');
@@ -16,7 +16,7 @@ std::wstring program_file_name(const std::wstring& module_path) {
 }
 
 std::wstring join_dump_base_path(const std::wstring& directory, const std::wstring& file_name) {
-    // Joining an empty name adds no separator, as the path library the format comes from does.
+    // An empty name adds no separator: the directory stays as it is (std::filesystem would add one).
     if (file_name.empty())
         return directory;
     return (std::filesystem::path(directory) / std::filesystem::path(file_name)).wstring();

@@ -1,4 +1,4 @@
-#include "fault_guard.h"
+#include "engine/crash/fault_guard.h"
 
 #include <windows.h>
 

@@ -1,18 +1,19 @@
-#include "message_dispatch.h"
+#include "engine/dispatch/message_dispatch.h"
 
 #include <memory>
 #include <mutex>
 
 #include <windows.h>
 
-#include "atl_module.h"
-#include "framed_messages.h"
-#include "json_reading.h"
-#include "proxy_client.h"
-#include "reply_texts.h"
-#include "setup_request.h"
-#include "update_service.h"
-#include "url_host.h"
+#include "atl/atl_module.h"
+#include "engine/dispatch/reply_texts.h"
+#include "engine/dispatch/url_host.h"
+#include "engine/install/setup_request.h"
+#include "engine/json/json_reading.h"
+#include "engine/link/framed_messages.h"
+#include "engine/link/proxy_client.h"
+#include "engine/update/update_service.h"
+#include "win/named_mutex.h"
 
 namespace {
 
@@ -41,11 +42,11 @@ void handle_stop() {
 }
 
 void handle_start(const char* start_text) {
-    // Kept open, and owned, until the process ends.
-    CreateMutexW(nullptr, TRUE, L"QLM_UPDATE_RUNNING");
-    const DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED)
-        return;
+    // Kept open, and owned when the start goes on, until the process ends.
+    named_mutex updater_running(L"QLM_UPDATE_RUNNING");
+    updater_running.keep_until_process_ends();
+    if (updater_running.already_existed() || updater_running.access_denied())
+        return;  // another updater runs
     _Module.Init(nullptr, GetModuleHandleW(nullptr));
 
     Json::Value start;

@@ -1,4 +1,4 @@
-#include "reply_texts.h"
+#include "engine/dispatch/reply_texts.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "url_host.h"
+#include "engine/dispatch/url_host.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "body_blocks.h"
+#include "engine/http/body_blocks.h"
 
 #include <algorithm>
 

@@ -1,26 +1,14 @@
-#include "download_folder.h"
+#include "engine/http/download_folder.h"
 
-#include <cstring>
 #include <system_error>
-#include <vector>
 
-#include "atl_conversion.h"
-#include "scoped_handle.h"
+#include <windows.h>
+
+#include "atl/atl_conversion.h"
+#include "engine/profile/user_profile.h"
 
 std::filesystem::path download_folder_name() {
     return std::filesystem::path(L"qlm");
-}
-
-std::string user_profile_directory(profile_directory_lookup lookup) {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_READ, &token))
-        return {};
-    const scoped_handle process_token(token);
-    char directory[MAX_PATH] = {};
-    DWORD size = MAX_PATH;
-    if (!lookup(process_token.get(), directory, &size))
-        return {};
-    return std::string(directory, strnlen(directory, MAX_PATH));
 }
 
 std::string download_folder_in(const std::string& profile_directory) {

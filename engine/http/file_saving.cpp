@@ -1,9 +1,9 @@
-#include "file_saving.h"
+#include "engine/http/file_saving.h"
 
 #include <windows.h>
 
-#include "atl_conversion.h"
-#include "scoped_handle.h"
+#include "atl/atl_conversion.h"
+#include "win/scoped_handle.h"
 
 namespace {
 

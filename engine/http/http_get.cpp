@@ -1,8 +1,8 @@
-#include "http_get.h"
+#include "engine/http/http_get.h"
 
 #include <algorithm>
 
-#include "engine_settings.h"
+#include "engine/settings/engine_settings.h"
 
 std::optional<http_url> split_http_url(const std::string& url) {
     // Matched by hand: std::regex's matcher recurses once per character and

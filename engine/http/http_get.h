@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "simple_web_client.h"
+#include "engine/http/simple_web_client.h"
 
 // What a fetch takes from an "http://" URL, text unchanged and undecoded.
 struct http_url {

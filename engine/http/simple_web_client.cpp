@@ -1,4 +1,4 @@
-#include "simple_web_client.h"
+#include "engine/http/simple_web_client.h"
 
 #include <algorithm>
 #include <future>
@@ -12,8 +12,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
-#include "body_blocks.h"
-#include "transfer_rate_floor.h"
+#include "engine/http/body_blocks.h"
+#include "engine/http/transfer_rate_floor.h"
 
 namespace SimpleWeb {
 
@@ -36,10 +36,6 @@ using steady_clock = std::chrono::steady_clock;
 constexpr std::size_t read_piece_bytes = 4 * 1024 * 1024;
 // A body without a Content-Length is held in blocks of this size until its end.
 constexpr std::size_t body_block_bytes = 1024 * 1024;
-
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 void throw_on(const error_code& ec, const char* what) {
     if (ec)
@@ -234,15 +230,8 @@ http::response<response_body> receive_response(beast::tcp_stream& stream, net::i
 
 std::shared_ptr<ClientBase::Response> make_response(http::response<response_body>&& message) {
     received_body& body = message.body();
-    auto response = body.gathered ? std::make_shared<ClientBase::Response>(std::move(body.blocks))
-                                  : std::make_shared<ClientBase::Response>(std::move(body.whole));
-    response->http_version = std::to_string(message.version() / 10) + "." + std::to_string(message.version() % 10);
-    response->status_code = std::to_string(message.result_int());
-    if (!message.reason().empty())
-        response->status_code += " " + std::string(message.reason());
-    for (const auto& field : message)
-        response->header.emplace(std::string(field.name_string()), std::string(field.value()));
-    return response;
+    return body.gathered ? std::make_shared<ClientBase::Response>(std::move(body.blocks))
+                         : std::make_shared<ClientBase::Response>(std::move(body.whole));
 }
 
 HostAndPort server_of(const std::string& host_port) {
@@ -253,11 +242,6 @@ HostAndPort server_of(const std::string& host_port) {
 }
 
 }  // namespace
-
-bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return ascii_lower(x) < ascii_lower(y); });
-}
 
 std::optional<HostAndPort> split_host_port(const std::string& host_port) {
     const std::size_t colon = host_port.find(':');
@@ -281,71 +265,23 @@ std::optional<HostAndPort> split_host_port(const std::string& host_port) {
     return HostAndPort{std::move(host), static_cast<unsigned short>(port)};
 }
 
-ClientBase::Content::Buffer::Buffer(std::string bytes)
-    : m_bytes(std::move(bytes)), m_blocks(body_block_bytes), m_joined(false) {
-    join();
-}
+ClientBase::Content::Content(std::string bytes)
+    : m_bytes(std::move(bytes)), m_blocks(body_block_bytes), m_joined(true) {}
 
-ClientBase::Content::Buffer::Buffer(body_blocks blocks) : m_blocks(std::move(blocks)), m_joined(false) {}
+ClientBase::Content::Content(body_blocks blocks) : m_blocks(std::move(blocks)), m_joined(false) {}
 
-void ClientBase::Content::Buffer::join() const {
-    if (m_joined)
-        return;
-    if (m_blocks.size() > 0)
+const std::string& ClientBase::Content::string() const {
+    if (!m_joined) {
         m_bytes = m_blocks.join();
-    m_joined = true;
-    // The stream reads the joined string from its first byte.
-    auto* self = const_cast<Buffer*>(this);
-    char* begin = m_bytes.data();
-    self->setg(begin, begin, begin + m_bytes.size());
-}
-
-const std::string& ClientBase::Content::Buffer::bytes() const {
-    join();
+        m_joined = true;
+    }
     return m_bytes;
 }
 
-std::vector<std::string_view> ClientBase::Content::Buffer::pieces() const {
+std::vector<std::string_view> ClientBase::Content::pieces() const {
     if (m_joined)
         return {std::string_view(m_bytes)};
     return m_blocks.pieces();
-}
-
-ClientBase::Content::Buffer::int_type ClientBase::Content::Buffer::underflow() {
-    if (!m_joined) {
-        join();
-        if (gptr() < egptr())
-            return traits_type::to_int_type(*gptr());
-    }
-    return traits_type::eof();
-}
-
-ClientBase::Content::Buffer::pos_type
-ClientBase::Content::Buffer::seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) {
-    join();
-    if (!(which & std::ios_base::in))
-        return pos_type(off_type(-1));
-    const off_type base = direction == std::ios_base::beg   ? 0
-                          : direction == std::ios_base::cur ? gptr() - eback()
-                                                            : egptr() - eback();
-    const off_type target = base + offset;
-    if (target < 0 || target > egptr() - eback())
-        return pos_type(off_type(-1));
-    setg(eback(), eback() + target, egptr());
-    return pos_type(target);
-}
-
-ClientBase::Content::Buffer::pos_type ClientBase::Content::Buffer::seekpos(pos_type position,
-                                                                           std::ios_base::openmode which) {
-    return seekoff(off_type(position), std::ios_base::beg, which);
-}
-
-ClientBase::Content::Content(std::string bytes) : std::istream(nullptr), m_buffer(std::move(bytes)) {
-    rdbuf(&m_buffer);
-}
-
-ClientBase::Content::Content(body_blocks blocks) : std::istream(nullptr), m_buffer(std::move(blocks)) {
-    rdbuf(&m_buffer);
 }
 
 ClientBase::ClientBase(const std::string& host_port) : m_server(server_of(host_port)) {}

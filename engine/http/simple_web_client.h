@@ -4,24 +4,15 @@
 // message framing inside simple_web_client.cpp; nothing of Beast shows here.
 #include <chrono>
 #include <cstdint>
-#include <istream>
-#include <map>
 #include <memory>
 #include <optional>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "body_blocks.h"
+#include "engine/http/body_blocks.h"
 
 namespace SimpleWeb {
-
-// Header field names compare without regard to the case of ASCII letters.
-struct CaseInsensitiveLess {
-    bool operator()(const std::string& a, const std::string& b) const;
-};
-using CaseInsensitiveMultimap = std::multimap<std::string, std::string, CaseInsensitiveLess>;
 
 // The most bytes a response, header block and body together, may have: the
 // process is 32-bit and holds the whole body.
@@ -40,57 +31,36 @@ std::optional<HostAndPort> split_host_port(const std::string& host_port);
 
 class ClientBase {
 public:
-    // A readable byte stream over the body, positioned at its first byte. A
-    // body of unknown length arrives in blocks, which are joined into one
-    // string only when the string or the stream is first asked for: a body
-    // that is only saved never needs a second copy.
-    class Content : public std::istream {
+    // The body. One of unknown length arrives in blocks, which are joined
+    // into one string only when the string is first asked for: a body that
+    // is only saved never needs a second copy.
+    class Content {
     public:
         explicit Content(std::string bytes);
         explicit Content(body_blocks blocks);
         Content(const Content&) = delete;
         Content& operator=(const Content&) = delete;
 
-        std::size_t size() const { return m_buffer.size(); }
-        // The whole body, wherever the stream stands.
-        const std::string& string() const { return m_buffer.bytes(); }
+        std::size_t size() const { return m_joined ? m_bytes.size() : m_blocks.size(); }
+        // The whole body in one string.
+        const std::string& string() const;
         // The body's bytes in order, as they are held; valid while the
         // content lives and nothing joins it.
-        std::vector<std::string_view> pieces() const { return m_buffer.pieces(); }
+        std::vector<std::string_view> pieces() const;
 
     private:
-        class Buffer : public std::streambuf {
-        public:
-            explicit Buffer(std::string bytes);
-            explicit Buffer(body_blocks blocks);
-            std::size_t size() const { return m_joined ? m_bytes.size() : m_blocks.size(); }
-            const std::string& bytes() const;
-            std::vector<std::string_view> pieces() const;
-
-        protected:
-            int_type underflow() override;
-            pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
-            pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
-
-        private:
-            // Joining changes how the body is held, not what it is.
-            void join() const;
-
-            mutable std::string m_bytes;
-            mutable body_blocks m_blocks;
-            mutable bool m_joined;
-        };
-        Buffer m_buffer;
+        // Joining changes how the body is held, not what it is.
+        mutable std::string m_bytes;
+        mutable body_blocks m_blocks;
+        mutable bool m_joined;
     };
 
+    // The final response; the callers read its body only.
     class Response {
     public:
         explicit Response(std::string body) : content(std::move(body)) {}
         explicit Response(body_blocks body) : content(std::move(body)) {}
 
-        std::string http_version;        // "1.1", "1.0"
-        std::string status_code;         // the code and the reason as sent: "404 Not Found"
-        CaseInsensitiveMultimap header;  // the fields as sent, names in their own case
         Content content;
     };
 

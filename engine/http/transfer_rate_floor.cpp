@@ -1,4 +1,4 @@
-#include "transfer_rate_floor.h"
+#include "engine/http/transfer_rate_floor.h"
 
 namespace {
 

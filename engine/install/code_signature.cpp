@@ -1,4 +1,4 @@
-#include "code_signature.h"
+#include "engine/install/code_signature.h"
 
 #include <vector>
 
@@ -7,8 +7,8 @@
 #include <wincrypt.h>
 #include <wintrust.h>
 
-#include "atl_conversion.h"
-#include "publisher_name.h"
+#include "atl/atl_conversion.h"
+#include "engine/install/publisher_name.h"
 
 namespace {
 
@@ -37,10 +37,6 @@ std::wstring signer_name(HANDLE state_data) {
 }
 
 }  // namespace
-
-bool verify_code_signature(const std::string& path, const std::string& expected_publisher) {
-    return verify_code_signature(nullptr, path, expected_publisher);  // opened by its path
-}
 
 bool verify_code_signature(HANDLE handle, const std::string& path, const std::string& expected_publisher) {
     if (expected_publisher.empty())

@@ -1,4 +1,4 @@
-#include "installer_naming.h"
+#include "engine/install/installer_naming.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "package_naming.h"
+#include "engine/install/package_naming.h"
 
 #include <windows.h>
 
-#include "atl_conversion.h"
-#include "device_names.h"
+#include "atl/atl_conversion.h"
+#include "unzip/device_names.h"
 
 bool is_usable_package_name(std::wstring_view name) {
     return !name.empty() && name != L".." && name.find_first_of(L"\\:") == std::wstring_view::npos &&

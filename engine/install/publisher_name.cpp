@@ -1,4 +1,4 @@
-#include "publisher_name.h"
+#include "engine/install/publisher_name.h"
 
 #include <vector>
 

@@ -1,20 +1,20 @@
-#include "setup_request.h"
+#include "engine/install/setup_request.h"
 
 #include <optional>
-#include <vector>
 
 #include <windows.h>
 
-#include "atl_conversion.h"
-#include "download_folder.h"
-#include "file_saving.h"
-#include "http_get.h"
-#include "json_reading.h"
-#include "loading_dialog_run.h"
-#include "package_naming.h"
-#include "scoped_handle.h"
-#include "scoped_zip_archive.h"
-#include "status_texts.h"
+#include "atl/atl_conversion.h"
+#include "engine/http/download_folder.h"
+#include "engine/http/file_saving.h"
+#include "engine/http/http_get.h"
+#include "engine/install/package_naming.h"
+#include "engine/json/json_reading.h"
+#include "progress/loading_dialog_run.h"
+#include "progress/status_texts.h"
+#include "unzip/scoped_zip_archive.h"
+#include "win/current_directory_scope.h"
+#include "win/manual_reset_event.h"
 
 namespace {
 
@@ -44,17 +44,6 @@ std::optional<std::string> download_package(const std::string& url) {
     return path;
 }
 
-// The process's current directory, whatever its length.
-std::string current_directory() {
-    std::vector<char> buffer(MAX_PATH);
-    DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
-    if (length >= buffer.size()) {
-        buffer.resize(length);
-        length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
-    }
-    return length > 0 && length < buffer.size() ? std::string(buffer.data(), length) : std::string();
-}
-
 void unpack_all(zip_handle* archive) {
     zip_entry entry{};
     get_zip_entry(archive, -1, &entry);
@@ -68,17 +57,10 @@ void unpack_all(zip_handle* archive) {
 
 // Unpacks the package into dest, which is the current directory meanwhile.
 setup_result unpack_package(const std::string& package_path, const std::string& dest) {
-    const std::string saved = current_directory();
-    if (!SetCurrentDirectoryA(dest.c_str()))
+    const current_directory_scope in_dest(dest.c_str());
+    if (!in_dest.entered())
         return setup_result::dest_unusable;
-    struct restore_directory {
-        const std::string& saved;
-        ~restore_directory() {
-            if (!saved.empty())
-                SetCurrentDirectoryA(saved.c_str());
-        }
-    } restore{saved};
-    // Closed before the directory is restored, on every way out.
+    // Closed before the scope restores the directory, on every way out.
     const scoped_zip_archive archive(open_zip_archive(widen_ansi(package_path, CP_THREAD_ACP).c_str()));
     unpack_all(archive.get());
     return setup_result::succeeded;
@@ -104,16 +86,14 @@ setup_result download_and_unpack(CLoadingDlg& dialog, const setup_job& job) {
 // over like a name the system refuses.
 void signal_event(const std::string& name) {
     try {
-        const scoped_handle event(CreateEventW(nullptr, TRUE, FALSE, widen_ansi(name, CP_THREAD_ACP).c_str()));
-        if (event)
-            SetEvent(event.get());
+        manual_reset_event(widen_ansi(name, CP_THREAD_ACP).c_str()).signal();
     } catch (...) {
     }
 }
 
 }  // namespace
 
-setup_result run_setup_request(const std::shared_ptr<Json::Value>& request) {
+setup_result handle_setup_request(const std::shared_ptr<Json::Value>& request) {
     const setup_job job{read_text(json_member(*request, "url")), read_text(json_member(*request, "dest")),
                         read_text(json_member(*request, "event")), read_text(json_member(*request, "product"))};
     const std::string status = std::string(status_text::installing_prefix) + utf8_to_thread_ansi(job.product) + " ...";
@@ -121,8 +101,4 @@ setup_result run_setup_request(const std::shared_ptr<Json::Value>& request) {
     const setup_result result = download_and_unpack(*run.dialog, job);
     signal_event(job.event);
     return result;
-}
-
-void handle_setup_request(const std::shared_ptr<Json::Value>& request) {
-    run_setup_request(request);
 }

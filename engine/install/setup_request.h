@@ -12,9 +12,7 @@ enum class setup_result {
 };
 
 // The whole "setup" job on the calling thread: fetch the package, unpack it
-// into "dest", then signal the request's event whether or not that worked.
-void handle_setup_request(const std::shared_ptr<Json::Value>& request);
-
-// handle_setup_request, telling why the job ended. A member of the wrong type
-// still propagates before anything is shown or fetched.
-setup_result run_setup_request(const std::shared_ptr<Json::Value>& request);
+// into "dest", then signal the request's event whether or not that worked,
+// and tell why the job ended. A member of the wrong type propagates before
+// anything is shown or fetched, and no event is signalled then.
+setup_result handle_setup_request(const std::shared_ptr<Json::Value>& request);

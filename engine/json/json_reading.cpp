@@ -1,4 +1,4 @@
-#include "json_reading.h"
+#include "engine/json/json_reading.h"
 
 #include <climits>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "framed_messages.h"
+#include "engine/link/framed_messages.h"
 
 #include <cstring>
 

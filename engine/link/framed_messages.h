@@ -1,6 +1,7 @@
 #pragma once
-// The service link's messages: the byte layout of their frames, free of any
-// socket, and the messages read from and written to the print service.
+// The service link's messages: the byte layout of their frames, in plain
+// functions that need no socket, and the messages read from and written to
+// the print service over the link's socket.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "proxy_client.h"
+#include "engine/link/proxy_client.h"
 
 #include <winsock2.h>
 
 #include <boost/asio/ip/address_v4.hpp>
 
-#include "exception_readiness.h"
-#include "framed_messages.h"
+#include "engine/link/framed_messages.h"
+#include "engine/runtime/exception_readiness.h"
 
 std::shared_ptr<proxy_client> proxy_client_instance;
 

@@ -1,4 +1,4 @@
-#include "exception_readiness.h"
+#include "engine/runtime/exception_readiness.h"
 
 namespace {
 

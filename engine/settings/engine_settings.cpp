@@ -1,6 +1,6 @@
-#include "engine_settings.h"
+#include "engine/settings/engine_settings.h"
 
-// The values are the build's (engine/CMakeLists.txt), which compiles this file
+// The values are the build's (engine/settings/CMakeLists.txt), which compiles this file
 // alone with them, once for each program.
 engine_settings current_settings{
     UPDATER_EXPECTED_PUBLISHER,      UPDATER_HTTP_TIMEOUT_SECONDS,   UPDATER_HTTP_MIN_BYTES_PER_SECOND,

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "engine/startup/command_line.h"
 
 #include <climits>
 #include <cstdlib>

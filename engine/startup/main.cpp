@@ -5,14 +5,14 @@
 
 #include <boost/system/system_error.hpp>
 
-#include "atl_module.h"
-#include "command_line.h"
-#include "crash_handler.h"
-#include "exception_readiness.h"
-#include "framed_messages.h"
-#include "message_dispatch.h"
-#include "proxy_client.h"
-#include "reply_texts.h"
+#include "atl/atl_module.h"
+#include "engine/crash/crash_handler.h"
+#include "engine/dispatch/message_dispatch.h"
+#include "engine/dispatch/reply_texts.h"
+#include "engine/link/framed_messages.h"
+#include "engine/link/proxy_client.h"
+#include "engine/runtime/exception_readiness.h"
+#include "engine/startup/command_line.h"
 
 int wmain(int argc, wchar_t* argv[]) {
     install_crash_handler();

@@ -1,4 +1,4 @@
-#include "check_interval.h"
+#include "engine/update/check_interval.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "hidden_main_window.h"
+#include "engine/update/hidden_main_window.h"
 
-#include "framed_messages.h"
-#include "proxy_client.h"
+#include "engine/link/framed_messages.h"
+#include "engine/link/proxy_client.h"
 
 LRESULT hidden_main_window::on_query_end_session(UINT, WPARAM, LPARAM, BOOL& handled) {
     try {

@@ -1,7 +1,7 @@
 #pragma once
 // A hidden top-level window: the system sends its end-of-session query to
 // every top-level window, and this one tells the print service about it.
-#include "atl_window_impl.h"
+#include "atl/atl_window_impl.h"
 
 // WS_POPUP | WS_MAXIMIZE | WS_BORDER | WS_SYSMENU
 constexpr DWORD hidden_main_window_style = 0x81880000;

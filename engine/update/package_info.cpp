@@ -1,8 +1,8 @@
-#include "package_info.h"
+#include "engine/update/package_info.h"
 
 #include <json/value.h>
 
-#include "json_reading.h"
+#include "engine/json/json_reading.h"
 
 namespace {
 

@@ -1,13 +1,16 @@
-#include "update_service.h"
+#include "engine/update/update_service.h"
 
 #include <new>
 #include <optional>
 
-#include "check_interval.h"
-#include "engine_settings.h"
-#include "hidden_main_window.h"
-#include "http_get.h"
-#include "package_info.h"
+#include "engine/http/http_get.h"
+#include "engine/install/installer_handover.h"
+#include "engine/install/installer_naming.h"
+#include "engine/settings/engine_settings.h"
+#include "engine/update/check_interval.h"
+#include "engine/update/hidden_main_window.h"
+#include "engine/update/package_info.h"
+#include "progress/loading_dialog_run.h"
 
 // Holds check_running for one check: from the moment it sets the flag, every
 // way out of the check clears it, exceptions included.
@@ -117,5 +120,16 @@ bool update_service::check_for_update() {
     }
     if (!offer)
         return false;
-    return install(offer->version, offer->download);
+    return install(offer->version, offer->download) == install_result::succeeded;
+}
+
+install_result update_service::install(const std::string& version, const std::string& download_url) {
+    try {
+        if (version == current_version || !installer_version_allowed(version))
+            return install_result::not_offered;
+        const loading_dialog_run run = open_loading_dialog(make_loading_dialog());  // closed on every way out
+        return hand_over_to_installer(*run.dialog, version, download_url);
+    } catch (...) {
+        return install_result::failed;  // the dialog, if it opened, was closed keeping its text
+    }
 }

@@ -7,19 +7,8 @@
 
 #include <windows.h>
 
-#include "scoped_handle.h"
-
-// Why an install ended.
-enum class install_result {
-    not_offered,              // the running version, or a version text unfit for the installer's path or command line
-    download_failed,          // no response, no download folder, or the installer not saved whole
-    not_signed_by_publisher,  // no valid signature naming the publisher could be verified: the file is deleted
-    service_did_not_quit,     // the quit could not be asked for, or "SINGLE_INSTANCE" was not let go in time
-    installer_did_not_start,
-    new_version_not_ready,  // "QLM_READY" was not signalled in time
-    failed,                 // any other failure (exhausted memory)
-    succeeded,
-};
+#include "engine/install/install_result.h"
+#include "win/scoped_handle.h"
 
 // The long-lived worker: what "configUpdate" requests configure, the running
 // version, and the check loop on the main thread. Its locked state is reached
@@ -34,11 +23,10 @@ public:
     void run();
     // One check with any install it starts; false at once while another check runs.
     bool check_for_update();
-    // Downloads, verifies and hands over to the offered version's installer;
-    // true once the new version has signalled that it is ready.
-    bool install(const std::string& version, const std::string& download_url);
-    // install, telling why it ended. Raises nothing.
-    install_result try_install(const std::string& version, const std::string& download_url);
+    // Downloads, verifies and hands over to the offered version's installer
+    // in a progress dialog; succeeded once the new version has signalled that
+    // it is ready. Raises nothing.
+    install_result install(const std::string& version, const std::string& download_url);
 
     // Takes a configuration: the package-information URL and the check
     // interval together, then wakes the loop so its next wait uses them.

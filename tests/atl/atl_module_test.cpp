@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "atl_module.h"
+#include "atl/atl_module.h"
 
 TEST(atl_module, accepts_a_second_init_and_a_term_after_a_term) {
     CComModule module;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "atl_window_impl.h"
-#include "window_centering.h"
+#include "atl/atl_window_impl.h"
+#include "atl/window_centering.h"
 
 namespace {
 

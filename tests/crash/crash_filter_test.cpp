@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <userenv.h>
 
-#include "crash_handler.h"
+#include "engine/crash/crash_handler.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <windows.h>
 
-#include "crash_handler.h"
-#include "crash_probe_codes.h"
+#include "engine/crash/crash_handler.h"
+#include "tests/crash/crash_probe_codes.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <dbghelp.h>
 #include <userenv.h>
 
-#include "crash_handler.h"
-#include "crash_probe_codes.h"
-#include "test_files.h"
-#include "updater_process.h"
+#include "engine/crash/crash_handler.h"
+#include "tests/crash/crash_probe_codes.h"
+#include "tests/support/test_files.h"
+#include "tests/support/updater_process.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "dump_text.h"
+#include "engine/crash/dump_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "fault_guard.h"
+#include "engine/crash/fault_guard.h"
 
 namespace {
 

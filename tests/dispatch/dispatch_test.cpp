@@ -4,12 +4,12 @@
 #include <future>
 #include <memory>
 
-#include "framed_messages.h"
-#include "message_dispatch.h"
-#include "sim_print_service.h"
-#include "test_timeouts.h"
-#include "update_service.h"
-#include "updater_process.h"
+#include "engine/dispatch/message_dispatch.h"
+#include "engine/link/framed_messages.h"
+#include "engine/update/update_service.h"
+#include "tests/support/sim_print_service.h"
+#include "tests/support/test_timeouts.h"
+#include "tests/support/updater_process.h"
 
 namespace {
 

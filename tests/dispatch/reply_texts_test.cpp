@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "json_reading.h"
-#include "reply_texts.h"
+#include "engine/dispatch/reply_texts.h"
+#include "engine/json/json_reading.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "url_host.h"
+#include "engine/dispatch/url_host.h"
 
 namespace {
 

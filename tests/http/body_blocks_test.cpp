@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "body_blocks.h"
+#include "engine/http/body_blocks.h"
 
 namespace {
 

@@ -2,15 +2,14 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "download_folder.h"
-#include "file_saving.h"
+#include "engine/http/download_folder.h"
+#include "engine/http/file_saving.h"
 
 namespace fs = std::filesystem;
 
@@ -96,36 +95,6 @@ TEST(download_folder, a_profile_path_in_the_ansi_code_page_names_the_right_folde
     const std::string profile = scratch.ansi() + "\\" + narrow(L"用户资料", 936);
     EXPECT_EQ(download_folder_in(profile), profile + "\\qlm");
     EXPECT_TRUE(fs::is_directory(scratch.path() / L"用户资料" / L"qlm"));
-}
-
-namespace {
-
-std::string fake_profile;
-DWORD offered_size = 0;
-
-// Acts as GetUserProfileDirectoryA does on a buffer too small for the path.
-BOOL WINAPI fake_profile_lookup(HANDLE, LPSTR directory, LPDWORD size) {
-    offered_size = *size;
-    const DWORD needed = static_cast<DWORD>(fake_profile.size() + 1);
-    if (*size < needed) {
-        *size = needed;
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return FALSE;
-    }
-    std::memcpy(directory, fake_profile.c_str(), needed);
-    return TRUE;
-}
-
-}  // namespace
-
-TEST(download_folder, a_profile_directory_of_260_characters_or_more_gives_none) {
-    fake_profile = "C:\\" + std::string(256, 'p');  // 259 characters and the terminator fit
-    EXPECT_EQ(user_profile_directory(fake_profile_lookup), fake_profile);
-    EXPECT_EQ(offered_size, 260u);
-    fake_profile += "p";
-    EXPECT_EQ(user_profile_directory(fake_profile_lookup), "");
-    fake_profile += std::string(100, 'p');
-    EXPECT_EQ(user_profile_directory(fake_profile_lookup), "");
 }
 
 TEST(file_saving, writes_every_piece_in_order_over_an_older_file) {

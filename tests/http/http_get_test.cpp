@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine_settings.h"
-#include "http_get.h"
-#include "http_test_server.h"
-#include "scoped_setting.h"
-#include "test_timeouts.h"
+#include "engine/http/http_get.h"
+#include "engine/settings/engine_settings.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/scoped_setting.h"
+#include "tests/support/test_timeouts.h"
 
 namespace {
 
@@ -21,10 +20,6 @@ protected:
 
     http_test_server server;
 };
-
-std::string read_all(std::istream& stream) {
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
 
 const std::string ok_hello = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
 
@@ -111,14 +106,11 @@ TEST_F(http_get_test, error_statuses_and_redirects_come_back_with_their_bodies) 
 
     const auto missing = http_get(server.url("/missing"));
     ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->status_code, "404 Not Found");
-    EXPECT_EQ(read_all(missing->content), "<html>not here</html>\n");
+    EXPECT_EQ(missing->content.string(), "<html>not here</html>\n");
 
     const auto moved = http_get(server.url("/moved"));
     ASSERT_TRUE(moved);
-    EXPECT_EQ(moved->status_code, "302 Found");
-    EXPECT_EQ(moved->header.find("location")->second, "/target");
-    EXPECT_EQ(read_all(moved->content), "moved");
+    EXPECT_EQ(moved->content.string(), "moved");
 }
 
 TEST_F(http_get_test, takes_the_body_by_the_message_framing) {
@@ -146,45 +138,42 @@ TEST_F(http_get_test, takes_the_body_by_the_message_framing) {
         server.expect("/f", c.response);
         const auto response = http_get(server.url("/f"));
         ASSERT_TRUE(response) << c.what;
-        EXPECT_EQ(read_all(response->content), c.body) << c.what;
+        EXPECT_EQ(response->content.string(), c.body) << c.what;
         EXPECT_EQ(response->content.size(), c.body.size()) << c.what;
     }
 }
 
 TEST_F(http_get_test, interim_responses_are_passed_over_for_the_final_one) {
+    // The interim responses have no body: only the final one's body is "hello" or "gone".
     struct interim {
         const char* what;
         std::string response;
-        std::string status;
         std::string body;
     };
     const std::vector<interim> cases = {
-        {"100 Continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "200 OK",
-         "hello"},
+        {"100 Continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "hello"},
         {"several, with fields, before a chunked body",
          "HTTP/1.1 100 Continue\r\n\r\n"
          "HTTP/1.1 102 Processing\r\n\r\n"
          "HTTP/1.1 103 Early Hints\r\nLink: </p.css>; rel=preload\r\n\r\n"
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
-         "200 OK", "hello"},
+         "hello"},
         {"before a body to the end of the connection", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.0 200 OK\r\n\r\nhello",
-         "200 OK", "hello"},
+         "hello"},
         {"before an error status",
-         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone", "404 Not Found",
-         "gone"},
-        // HTTP ends at a 101 on that connection: what follows is no response.
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone", "gone"},
+        // HTTP ends at a 101 on that connection: what follows is no response,
+        // so the body is the 101's own, empty, and not the "hello" after it.
         {"101 is final",
          "HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\nConnection: Upgrade\r\n\r\n"
          "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello",
-         "101 Switching Protocols", ""},
+         ""},
     };
     for (const interim& c : cases) {
         server.expect("/i", c.response);
         const auto response = http_get(server.url("/i"));
         ASSERT_TRUE(response) << c.what;
-        EXPECT_EQ(response->status_code, c.status) << c.what;
         EXPECT_EQ(response->content.string(), c.body) << c.what;
-        EXPECT_EQ(response->header.count("Link"), 0u) << c.what;
     }
 }
 
@@ -216,20 +205,7 @@ TEST_F(http_get_test, large_bodies_come_whole_in_every_framing) {
             pieced += piece;
         EXPECT_TRUE(pieced == body) << what;
         EXPECT_TRUE(response->content.string() == body) << what;
-        EXPECT_TRUE(read_all(response->content) == body) << what;
     }
-}
-
-TEST_F(http_get_test, keeps_the_status_line_and_finds_fields_in_any_case) {
-    server.expect("/h", "HTTP/1.0 200 Fine Thanks\r\nX-Package-Name: setup\r\n\r\nbody");
-    const auto response = http_get(server.url("/h"));
-    ASSERT_TRUE(response);
-    EXPECT_EQ(response->http_version, "1.0");
-    EXPECT_EQ(response->status_code, "200 Fine Thanks");
-    const auto field = response->header.find("x-PACKAGE-name");
-    ASSERT_NE(field, response->header.end());
-    EXPECT_EQ(field->first, "X-Package-Name");
-    EXPECT_EQ(field->second, "setup");
 }
 
 TEST_F(http_get_test, broken_responses_give_no_response) {

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "http_get.h"
-#include "http_test_server.h"
-#include "test_files.h"
+#include "engine/http/http_get.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/loopback_exchange.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -59,9 +60,8 @@ TEST(http_test_server, an_unexpected_request_fails_at_once_and_is_answered_not_f
     http_test_server server(log.report());
     server.expect("/once", http_ok("body"));
     EXPECT_EQ(body_of(server.url("/once")), "body");
-    const auto second = http_get(server.url("/once"));
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->status_code, "404 Not Found");
+    EXPECT_EQ(loopback_exchange(server.port(), "GET /once HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"),
+              "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
     EXPECT_EQ(log.failures(), std::vector<std::string>{"unexpected request: GET /once HTTP/1.1"})
         << "reported before the answer went out";
     http_get(server.url("/other?q"));

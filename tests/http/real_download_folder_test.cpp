@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "download_folder.h"
+#include "engine/http/download_folder.h"
+#include "engine/profile/user_profile.h"
 
 namespace fs = std::filesystem;
 

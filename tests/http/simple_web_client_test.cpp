@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "http_test_server.h"
-#include "simple_web_client.h"
+#include "engine/http/simple_web_client.h"
+#include "tests/support/http_test_server.h"
 
 namespace {
 
@@ -54,22 +54,4 @@ TEST(simple_web_client, a_response_may_fill_the_size_limit_but_not_pass_it) {
 TEST(simple_web_client, a_host_and_port_that_do_not_split_make_no_client) {
     for (const char* text : {"host", ":80", "host:", "host:x80", "host:65536", "user:pw@host", "[127.0.0.1]:80"})
         EXPECT_THROW(SimpleWeb::Client{text}, std::invalid_argument) << text;
-}
-
-TEST(simple_web_client, the_body_stream_reads_seeks_and_tells) {
-    SimpleWeb::ClientBase::Content content(std::string("abc\0def", 7));
-    char first[3];
-    content.read(first, 3);
-    EXPECT_EQ(std::string(first, 3), "abc");
-    EXPECT_EQ(content.tellg(), 3);
-    content.seekg(0, std::ios_base::end);
-    EXPECT_EQ(content.tellg(), 7);
-    content.seekg(1);
-    std::string rest;
-    std::getline(content, rest, '\0');
-    EXPECT_EQ(rest, "bc");
-    EXPECT_EQ(content.string(), std::string("abc\0def", 7));
-    EXPECT_EQ(content.size(), 7u);
-    content.seekg(8);
-    EXPECT_TRUE(content.fail());
 }

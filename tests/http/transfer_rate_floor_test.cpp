@@ -3,7 +3,7 @@
 #include <chrono>
 #include <vector>
 
-#include "transfer_rate_floor.h"
+#include "engine/http/transfer_rate_floor.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 
 #include <fstream>
 
-#include "code_signature.h"
-#include "scoped_handle.h"
-#include "test_files.h"
-#include "updater_process.h"
+#include "engine/install/code_signature.h"
+#include "tests/support/file_signature.h"
+#include "tests/support/test_files.h"
+#include "tests/support/updater_process.h"
+#include "win/scoped_handle.h"
 
 namespace {
 
@@ -17,14 +18,14 @@ std::string installer(const char* name) {
 }
 
 TEST(code_signature, names_the_expected_publisher) {
-    EXPECT_TRUE(verify_code_signature(installer("signed-expected.exe"), test_publisher));
+    EXPECT_TRUE(verify_file_signature(installer("signed-expected.exe"), test_publisher));
 }
 
 TEST(code_signature, refuses_other_publishers_unsigned_files_and_an_empty_setting) {
-    EXPECT_FALSE(verify_code_signature(installer("signed-other.exe"), test_publisher));
-    EXPECT_FALSE(verify_code_signature(installer("unsigned.exe"), test_publisher));
-    EXPECT_FALSE(verify_code_signature(installer("signed-expected.exe"), ""));
-    EXPECT_FALSE(verify_code_signature(installer("missing.exe"), test_publisher));
+    EXPECT_FALSE(verify_file_signature(installer("signed-other.exe"), test_publisher));
+    EXPECT_FALSE(verify_file_signature(installer("unsigned.exe"), test_publisher));
+    EXPECT_FALSE(verify_file_signature(installer("signed-expected.exe"), ""));
+    EXPECT_FALSE(verify_file_signature(installer("missing.exe"), test_publisher));
 }
 
 TEST(code_signature, verifies_the_file_open_in_the_handle_not_the_one_its_path_names) {
@@ -45,7 +46,7 @@ TEST(code_signature, refuses_a_signed_file_altered_afterwards) {
     std::string bytes = read_file(original);
     bytes[bytes.size() / 3] ^= 0x5A;
     std::ofstream(altered, std::ios::binary) << bytes;
-    EXPECT_FALSE(verify_code_signature(altered, test_publisher));
+    EXPECT_FALSE(verify_file_signature(altered, test_publisher));
     std::remove(altered.c_str());
 }
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "download_folder_files.h"
-#include "http_test_server.h"
-#include "sim_print_service.h"
-#include "test_files.h"
-#include "test_timeouts.h"
-#include "updater_process.h"
+#include "tests/support/download_folder_files.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/sim_print_service.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_timeouts.h"
+#include "tests/support/updater_process.h"
 
 namespace {
 

@@ -4,21 +4,21 @@
 #include <future>
 #include <vector>
 
-#include "download_folder_files.h"
-#include "engine_settings.h"
-#include "failing_allocations.h"
-#include "file_held_elsewhere.h"
-#include "http_test_server.h"
-#include "installer_start_hook.h"
-#include "owned_mutex.h"
-#include "proxy_client.h"
-#include "scoped_handle.h"
-#include "scoped_setting.h"
-#include "sim_print_service.h"
-#include "test_files.h"
-#include "test_timeouts.h"
-#include "update_service.h"
-#include "updater_process.h"
+#include "engine/install/installer_start_hook.h"
+#include "engine/link/proxy_client.h"
+#include "engine/settings/engine_settings.h"
+#include "engine/update/update_service.h"
+#include "tests/support/download_folder_files.h"
+#include "tests/support/failing_allocations.h"
+#include "tests/support/file_held_elsewhere.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/owned_mutex.h"
+#include "tests/support/scoped_setting.h"
+#include "tests/support/sim_print_service.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_timeouts.h"
+#include "tests/support/updater_process.h"
+#include "win/scoped_handle.h"
 
 namespace {
 
@@ -51,6 +51,19 @@ file_tampering tamper_with(const std::string& path, const std::string& bytes) {
     done.deleted = DeleteFileA(path.c_str());
     done.read_whole = read_file(path) == bytes;
     return done;
+}
+
+// What a wait that does not block gives on another thread, as another process
+// would see the mutex; an ownership it takes is given back.
+DWORD own_on_another_thread(HANDLE mutex) {
+    return std::async(std::launch::async,
+                      [mutex] {
+                          const DWORD waited = WaitForSingleObject(mutex, 0);
+                          if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED)
+                              ReleaseMutex(mutex);
+                          return waited;
+                      })
+        .get();
 }
 
 // An update_service whose link goes to a simulated print service, with the
@@ -91,7 +104,7 @@ protected:
 TEST_F(install, hands_over_to_a_signed_installer) {
     http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")),
                 http_test_server::exactly(2));  // for this version, then for a lower one
-    EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::succeeded);
+    EXPECT_EQ(updater.install("2.1", http.url("/setup.exe")), install_result::succeeded);
     EXPECT_TRUE(quit_requested());
     EXPECT_EQ(recorded_command_line("2.1"),
               "\"" + installer_path("2.1") + "\" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART");
@@ -99,13 +112,13 @@ TEST_F(install, hands_over_to_a_signed_installer) {
     EXPECT_EQ(updater.current_version, "1.0");
 
     // A later install of the same version, a lower one this time, writes over it.
-    EXPECT_TRUE(updater.install("0.9", http.url("/setup.exe")));
+    EXPECT_EQ(updater.install("0.9", http.url("/setup.exe")), install_result::succeeded);
 }
 
 // No request is expected: a fetch fails the test.
 TEST_F(install, refuses_the_running_version_and_unsafe_version_texts_without_a_fetch) {
     for (const char* version : {"1.0", "", "../2.1", "2.1\"", "2:1", "2\t1"})
-        EXPECT_EQ(updater.try_install(version, http.url("/setup.exe")), install_result::not_offered) << version;
+        EXPECT_EQ(updater.install(version, http.url("/setup.exe")), install_result::not_offered) << version;
     EXPECT_FALSE(quit_requested());
 }
 
@@ -123,7 +136,7 @@ TEST_F(install, a_download_that_fails_or_is_not_signed_by_the_publisher_is_delet
         {"https://127.0.0.1/setup.exe", install_result::download_failed},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(updater.try_install("2.1", c.url), c.result) << c.url;
+        EXPECT_EQ(updater.install("2.1", c.url), c.result) << c.url;
         EXPECT_FALSE(file_exists(installer_path("2.1"))) << c.url;
     }
     EXPECT_FALSE(quit_requested()) << "the print service is told nothing";
@@ -136,7 +149,7 @@ TEST_F(install, an_installer_that_cannot_be_saved_leaves_an_older_one_held_elsew
     {
         const file_held_elsewhere holder(installer_path("2.1"));
         ASSERT_TRUE(holder.holding());
-        EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::download_failed);
+        EXPECT_EQ(updater.install("2.1", http.url("/setup.exe")), install_result::download_failed);
     }
     EXPECT_EQ(read_file(installer_path("2.1")), older);
     EXPECT_FALSE(quit_requested());
@@ -145,7 +158,7 @@ TEST_F(install, an_installer_that_cannot_be_saved_leaves_an_older_one_held_elsew
 TEST_F(install, a_print_service_that_does_not_quit_keeps_the_installer_from_starting) {
     http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
     owned_mutex print_service_running(L"SINGLE_INSTANCE");
-    EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::service_did_not_quit);
+    EXPECT_EQ(updater.install("2.1", http.url("/setup.exe")), install_result::service_did_not_quit);
     print_service_running.release();
     EXPECT_TRUE(quit_requested());
     EXPECT_FALSE(file_exists(installer_path("2.1") + ".args")) << "the installer was started";
@@ -157,7 +170,7 @@ TEST_F(install, the_verified_installer_cannot_be_written_or_renamed_before_it_st
     http.expect("/setup.exe", http_ok(signed_installer));
     owned_mutex print_service_running(L"SINGLE_INSTANCE");
     const std::string url = http.url("/setup.exe");
-    auto installing = std::async(std::launch::async, [&] { return updater.try_install("2.1", url); });
+    auto installing = std::async(std::launch::async, [&] { return updater.install("2.1", url); });
 
     // The signature is checked and the install waits for the print service to quit.
     const bool waiting = service.wait_for_frames(1, test_timeouts::install_step_ms);
@@ -182,13 +195,27 @@ TEST_F(install, the_verified_installer_is_held_until_it_has_been_started) {
                                   at_start.push_back(tamper_with(path, signed_installer));
                               }};
 
-    EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::succeeded);
+    EXPECT_EQ(updater.install("2.1", http.url("/setup.exe")), install_result::succeeded);
     ASSERT_EQ(at_start.size(), 1u);
     EXPECT_FALSE(at_start[0].written);
     EXPECT_FALSE(at_start[0].renamed);
     EXPECT_FALSE(at_start[0].deleted);
     EXPECT_TRUE(at_start[0].read_whole) << "the system may read it to run it";
     EXPECT_FALSE(read_file(installer_path("2.1") + ".args").empty()) << "the installer ran";
+}
+
+// Another process's view of "SINGLE_INSTANCE" as the installer starts: the
+// new version's print service must be able to own it.
+TEST_F(install, the_print_service_mutex_is_given_back_before_the_installer_starts) {
+    http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
+    const scoped_handle elsewhere(CreateMutexW(nullptr, FALSE, L"SINGLE_INSTANCE"));  // kept open, unowned
+    ASSERT_TRUE(elsewhere);
+    DWORD owned_elsewhere = WAIT_FAILED;
+    const scoped_setting hook{before_installer_start,
+                              [&](const std::string&) { owned_elsewhere = own_on_another_thread(elsewhere.get()); }};
+
+    EXPECT_EQ(updater.install("2.1", http.url("/setup.exe")), install_result::succeeded);
+    EXPECT_EQ(owned_elsewhere, WAIT_OBJECT_0);
 }
 
 TEST_F(install, a_failure_while_the_dialog_opens_ends_the_install_as_failed) {
@@ -198,7 +225,7 @@ TEST_F(install, a_failure_while_the_dialog_opens_ends_the_install_as_failed) {
     {
         const failing_allocations no_memory;  // making the dialog fails
         try {
-            result = updater.try_install("2.1", url);
+            result = updater.install("2.1", url);
         } catch (...) {
             escaped = true;
         }
@@ -210,7 +237,7 @@ TEST_F(install, a_failure_while_the_dialog_opens_ends_the_install_as_failed) {
 TEST_F(install, a_quit_request_that_cannot_be_sent_keeps_the_installer_from_starting) {
     http.expect("/setup.exe", http_ok(build_fixture("installers\\signed-expected.exe")));
     proxy_client_instance->close();
-    EXPECT_EQ(updater.try_install("2.1", http.url("/setup.exe")), install_result::service_did_not_quit);
+    EXPECT_EQ(updater.install("2.1", http.url("/setup.exe")), install_result::service_did_not_quit);
     EXPECT_FALSE(file_exists(installer_path("2.1") + ".args")) << "the installer was started";
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "installer_naming.h"
+#include "engine/install/installer_naming.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "package_naming.h"
+#include "engine/install/package_naming.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "code_signature.h"
-#include "publisher_name.h"
-#include "updater_process.h"
+#include "engine/install/publisher_name.h"
+#include "tests/support/file_signature.h"
+#include "tests/support/updater_process.h"
 
 namespace {
 
@@ -52,13 +52,13 @@ TEST(publisher_name, names_the_publisher_only_when_every_character_is_the_same) 
 }
 
 TEST(publisher_name, a_cjk_certificate_names_its_publisher_given_in_utf8) {
-    EXPECT_TRUE(verify_code_signature(installer("signed-cjk.exe"), cjk_name_utf8));
-    EXPECT_FALSE(verify_code_signature(installer("signed-expected.exe"), cjk_name_utf8));
+    EXPECT_TRUE(verify_file_signature(installer("signed-cjk.exe"), cjk_name_utf8));
+    EXPECT_FALSE(verify_file_signature(installer("signed-expected.exe"), cjk_name_utf8));
 }
 
 TEST(publisher_name, a_cjk_certificate_refuses_near_names) {
     for (const char* near_miss : cjk_name_near_misses)
-        EXPECT_FALSE(verify_code_signature(installer("signed-cjk.exe"), near_miss)) << near_miss;
+        EXPECT_FALSE(verify_file_signature(installer("signed-cjk.exe"), near_miss)) << near_miss;
 }
 
 TEST(publisher_name, a_certificate_name_holding_a_nul_never_names_the_publisher) {
@@ -67,9 +67,9 @@ TEST(publisher_name, a_certificate_name_holding_a_nul_never_names_the_publisher)
         std::string publisher;
     } cases[] = {{"signed-nul-latin.exe", test_publisher}, {"signed-nul-cjk.exe", cjk_name_utf8}};
     for (const auto& c : cases) {
-        EXPECT_FALSE(verify_code_signature(installer(c.installer), c.publisher)) << c.installer;
+        EXPECT_FALSE(verify_file_signature(installer(c.installer), c.publisher)) << c.installer;
         // The signature itself is sound, and its whole name, the NUL and what follows it included, is read.
-        EXPECT_TRUE(verify_code_signature(installer(c.installer), c.publisher + std::string(1, '\0') + ".evil"))
+        EXPECT_TRUE(verify_file_signature(installer(c.installer), c.publisher + std::string(1, '\0') + ".evil"))
             << c.installer;
     }
 }

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "atl_conversion.h"
-#include "download_folder_files.h"
-#include "engine_settings.h"
-#include "failing_allocations.h"
-#include "file_held_elsewhere.h"
-#include "http_test_server.h"
-#include "json_reading.h"
-#include "scoped_setting.h"
-#include "setup_request.h"
-#include "test_files.h"
-#include "test_timeouts.h"
-#include "updater_process.h"
+#include "atl/atl_conversion.h"
+#include "engine/install/setup_request.h"
+#include "engine/json/json_reading.h"
+#include "engine/settings/engine_settings.h"
+#include "tests/support/download_folder_files.h"
+#include "tests/support/failing_allocations.h"
+#include "tests/support/file_held_elsewhere.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/scoped_setting.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_timeouts.h"
+#include "tests/support/updater_process.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ protected:
         ResetEvent(event);
         auto request = std::make_shared<Json::Value>();
         parse_json(json.c_str(), *request);
-        return run_setup_request(request);
+        return handle_setup_request(request);
     }
     bool signalled() { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
     std::string request(const std::string& url, const std::string& dest_json,

@@ -3,19 +3,19 @@
 #include <chrono>
 #include <optional>
 
-#include "download_folder_files.h"
-#include "engine_settings.h"
-#include "http_test_server.h"
-#include "message_dispatch.h"
-#include "owned_mutex.h"
-#include "proxy_client.h"
-#include "running_update_loop.h"
-#include "scoped_handle.h"
-#include "scoped_setting.h"
-#include "sim_print_service.h"
-#include "test_files.h"
-#include "test_timeouts.h"
-#include "update_service.h"
+#include "engine/dispatch/message_dispatch.h"
+#include "engine/link/proxy_client.h"
+#include "engine/settings/engine_settings.h"
+#include "engine/update/update_service.h"
+#include "tests/support/download_folder_files.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/owned_mutex.h"
+#include "tests/support/running_update_loop.h"
+#include "tests/support/scoped_setting.h"
+#include "tests/support/sim_print_service.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_timeouts.h"
+#include "win/scoped_handle.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "json_reading.h"
+#include "engine/json/json_reading.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framed_messages.h"
+#include "engine/link/framed_messages.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "framed_messages.h"
-#include "loopback_listener.h"
-#include "proxy_client.h"
-#include "sim_print_service.h"
-#include "test_timeouts.h"
+#include "engine/link/framed_messages.h"
+#include "engine/link/proxy_client.h"
+#include "tests/support/loopback_listener.h"
+#include "tests/support/sim_print_service.h"
+#include "tests/support/test_timeouts.h"
 
 namespace {
 

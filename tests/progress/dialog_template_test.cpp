@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "resource.h"
+#include "resources/resource.h"
 
 namespace {
 

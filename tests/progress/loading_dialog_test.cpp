@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
-#include "atl_module.h"
-#include "loading_dialog_run.h"
-#include "test_timeouts.h"
-#include "window_centering.h"
+#include "atl/atl_module.h"
+#include "atl/window_centering.h"
+#include "progress/loading_dialog_run.h"
+#include "tests/support/test_timeouts.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(loading_dialog, open_then_close_at_once_shows_the_first_text_and_ends_clean
     loading_dialog_run run = open_loading_dialog(make_loading_dialog());
     ASSERT_TRUE(run.dialog);
     std::weak_ptr<CLoadingDlg> watched = run.dialog;
-    HANDLE readyEvent = run.dialog->m_readyEvent;
+    HANDLE readyEvent = run.dialog->m_readyEvent.get();
     HWND dialog = run.dialog->m_hWnd;
     HWND bar = run.dialog->m_progressBar.m_hWnd;
     ASSERT_NE(dialog, nullptr);
@@ -51,6 +51,15 @@ TEST(loading_dialog, open_then_close_at_once_shows_the_first_text_and_ends_clean
     EXPECT_FALSE(run.dialog);
     EXPECT_TRUE(watched.expired());
     EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_FALSE(handle_is_open(readyEvent));
+}
+
+TEST(loading_dialog, a_dialog_that_is_never_opened_closes_its_ready_event_when_it_goes) {
+    std::shared_ptr<CLoadingDlg> dialog = make_loading_dialog();
+    HANDLE readyEvent = dialog->m_readyEvent.get();
+    ASSERT_TRUE(handle_is_open(readyEvent));
+    EXPECT_EQ(WaitForSingleObject(readyEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    dialog.reset();
     EXPECT_FALSE(handle_is_open(readyEvent));
 }
 

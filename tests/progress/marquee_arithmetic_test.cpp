@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "marquee_arithmetic.h"
+#include "progress/marquee_arithmetic.h"
 
 TEST(marquee_step, turns_at_both_ends_and_moves_one_unit) {
     const std::int32_t turn = marquee_turning_point(20, 100);

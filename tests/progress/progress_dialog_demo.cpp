@@ -2,7 +2,7 @@
 // progress_dialog_demo [seconds]
 #include <cstdlib>
 
-#include "loading_dialog_run.h"
+#include "progress/loading_dialog_run.h"
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;

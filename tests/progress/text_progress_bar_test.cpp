@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "marquee_arithmetic.h"
-#include "text_progress_bar.h"
+#include "progress/marquee_arithmetic.h"
+#include "progress/text_progress_bar.h"
 
 namespace {
 
@@ -221,4 +221,28 @@ TEST_F(text_progress_bar_paint, every_paint_deletes_the_brushes_and_regions_it_m
     EXPECT_EQ(make_brushes(filler, 1000), 100u);
     for (HBRUSH brush : filler)
         DeleteObject(brush);
+}
+
+TEST_F(text_progress_bar_paint, a_paint_gives_the_device_context_its_font_back) {
+    // A window of its own device context keeps what a paint leaves selected.
+    WNDCLASSW own_dc = {};
+    own_dc.style = CS_OWNDC;
+    own_dc.lpfnWndProc = DefWindowProcW;
+    own_dc.hInstance = GetModuleHandleW(nullptr);
+    own_dc.lpszClassName = L"own_dc_bar";
+    RegisterClassW(&own_dc);
+    HWND window = CreateWindowExW(0, L"own_dc_bar", wide_text, WS_CHILD | WS_VISIBLE, 10, 10, width, height, parent,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    CTextProgressBar own_dc_bar;
+    ASSERT_TRUE(own_dc_bar.SubclassWindow(window));
+    HDC dc = GetDC(window);
+    const HGDIOBJ font_before = GetCurrentObject(dc, OBJ_FONT);
+    ASSERT_NE(font_before, parent.font);
+
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font_before);
+    ReleaseDC(window, dc);
+    DestroyWindow(window);
 }

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "command_line.h"
+#include "engine/startup/command_line.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "updater_process.h"
+#include "tests/support/updater_process.h"
 
 namespace {
 

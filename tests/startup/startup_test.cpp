@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "loopback_listener.h"
-#include "sim_print_service.h"
-#include "test_timeouts.h"
-#include "updater_process.h"
+#include "tests/support/loopback_listener.h"
+#include "tests/support/sim_print_service.h"
+#include "tests/support/test_timeouts.h"
+#include "tests/support/updater_process.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "download_folder.h"
+#include "engine/http/download_folder.h"
 
 class download_folder_files {
 public:

@@ -1,4 +1,4 @@
-#include "file_held_elsewhere.h"
+#include "tests/support/file_held_elsewhere.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // deletion, as scanners and indexers do, for as long as this object lives.
 #include <string>
 
-#include "updater_process.h"
+#include "tests/support/updater_process.h"
 
 class file_held_elsewhere {
 public:

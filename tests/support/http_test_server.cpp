@@ -1,8 +1,8 @@
-#include "http_test_server.h"
+#include "tests/support/http_test_server.h"
 
 #include <gtest/gtest.h>
 
-#include "loopback_listener.h"
+#include "tests/support/loopback_listener.h"
 
 #include <chrono>
 #include <utility>

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "test_timeouts.h"
+#include "tests/support/test_timeouts.h"
 
 // Adds a failure to the running GoogleTest test.
 void add_test_failure(const std::string& failure);

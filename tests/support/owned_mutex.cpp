@@ -1,8 +1,8 @@
-#include "owned_mutex.h"
+#include "tests/support/owned_mutex.h"
 
 #include <windows.h>
 
-#include "scoped_handle.h"
+#include "win/scoped_handle.h"
 
 owned_mutex::owned_mutex(const wchar_t* name) {
     std::promise<void> owned;

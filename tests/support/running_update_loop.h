@@ -8,7 +8,7 @@
 #include <chrono>
 #include <future>
 
-#include "update_service.h"
+#include "engine/update/update_service.h"
 
 class running_update_loop {
 public:

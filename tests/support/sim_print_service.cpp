@@ -1,6 +1,6 @@
-#include "sim_print_service.h"
+#include "tests/support/sim_print_service.h"
 
-#include "loopback_listener.h"
+#include "tests/support/loopback_listener.h"
 
 #include <chrono>
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "test_timeouts.h"
+#include "tests/support/test_timeouts.h"
 
 struct received_frame {
     std::int32_t type;

@@ -1,9 +1,9 @@
-#include "test_files.h"
+#include "tests/support/test_files.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "updater_process.h"
+#include "tests/support/updater_process.h"
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,4 +1,4 @@
-#include "updater_process.h"
+#include "tests/support/updater_process.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "scoped_handle.h"
-#include "test_timeouts.h"
+#include "tests/support/test_timeouts.h"
+#include "win/scoped_handle.h"
 
 std::wstring program_folder();
 

@@ -9,10 +9,10 @@
 
 #include <windows.h>
 
-#include "http_test_server.h"
-#include "sim_print_service.h"
-#include "test_files.h"
-#include "updater_process.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/sim_print_service.h"
+#include "tests/support/test_files.h"
+#include "tests/support/updater_process.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "unzip_test_support.h"
+#include "tests/unzip/unzip_test_support.h"
 
-#include "archive_file.h"
+#include "unzip/archive_file.h"
 
 #include <gtest/gtest.h>
 

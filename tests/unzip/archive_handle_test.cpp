@@ -1,8 +1,8 @@
-#include "unzip_test_support.h"
+#include "tests/unzip/unzip_test_support.h"
 
-#include "zip_archive.h"
-#include "zip_handle.h"
-#include "zip_reader.h"
+#include "unzip/zip_archive.h"
+#include "unzip/zip_handle.h"
+#include "unzip/zip_reader.h"
 
 #include <gtest/gtest.h>
 

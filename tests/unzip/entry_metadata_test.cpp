@@ -1,6 +1,6 @@
-#include "entry_attributes.h"
-#include "entry_times.h"
-#include "extraction_paths.h"
+#include "unzip/entry_attributes.h"
+#include "unzip/entry_times.h"
+#include "unzip/extraction_paths.h"
 
 #include <gtest/gtest.h>
 

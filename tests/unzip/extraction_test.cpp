@@ -1,6 +1,6 @@
-#include "unzip_test_support.h"
+#include "tests/unzip/unzip_test_support.h"
 
-#include "zip_archive.h"
+#include "unzip/zip_archive.h"
 
 #include <gtest/gtest.h>
 

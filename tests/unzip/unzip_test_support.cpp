@@ -1,4 +1,4 @@
-#include "unzip_test_support.h"
+#include "tests/unzip/unzip_test_support.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "scoped_handle.h"
+#include "win/scoped_handle.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "check_interval.h"
+#include "engine/update/check_interval.h"
 
 namespace {
 

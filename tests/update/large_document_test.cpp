@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine_settings.h"
-#include "framed_messages.h"
-#include "http_test_server.h"
-#include "proxy_client.h"
-#include "scoped_setting.h"
-#include "sim_print_service.h"
-#include "test_timeouts.h"
-#include "update_service.h"
-#include "updater_process.h"
+#include "engine/link/framed_messages.h"
+#include "engine/link/proxy_client.h"
+#include "engine/settings/engine_settings.h"
+#include "engine/update/update_service.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/scoped_setting.h"
+#include "tests/support/sim_print_service.h"
+#include "tests/support/test_timeouts.h"
+#include "tests/support/updater_process.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "package_info.h"
+#include "engine/update/package_info.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "sim_print_service.h"
-#include "test_timeouts.h"
-#include "updater_process.h"
+#include "tests/support/sim_print_service.h"
+#include "tests/support/test_timeouts.h"
+#include "tests/support/updater_process.h"
 
 namespace {
 

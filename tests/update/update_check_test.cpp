@@ -4,14 +4,14 @@
 #include <future>
 #include <thread>
 
-#include "engine_settings.h"
-#include "failing_allocations.h"
-#include "http_test_server.h"
-#include "running_update_loop.h"
-#include "scoped_setting.h"
-#include "test_files.h"
-#include "test_timeouts.h"
-#include "update_service.h"
+#include "engine/settings/engine_settings.h"
+#include "engine/update/update_service.h"
+#include "tests/support/failing_allocations.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/running_update_loop.h"
+#include "tests/support/scoped_setting.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_timeouts.h"
 
 namespace {
 

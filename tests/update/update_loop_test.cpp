@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "running_update_loop.h"
-#include "test_timeouts.h"
-#include "update_service.h"
+#include "engine/update/update_service.h"
+#include "tests/support/running_update_loop.h"
+#include "tests/support/test_timeouts.h"
 
 namespace {
 

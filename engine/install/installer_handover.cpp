@@ -1,24 +1,25 @@
-// update_service::install: download, verify and hand over to the installer.
-#include <vector>
+#include "engine/install/installer_handover.h"
 
 #include <windows.h>
 
 #include <boost/system/system_error.hpp>
 
-#include "atl_conversion.h"
-#include "code_signature.h"
-#include "download_folder.h"
-#include "engine_settings.h"
-#include "file_saving.h"
-#include "framed_messages.h"
-#include "http_get.h"
-#include "installer_naming.h"
-#include "installer_start_hook.h"
-#include "loading_dialog_run.h"
-#include "proxy_client.h"
-#include "scoped_handle.h"
-#include "status_texts.h"
-#include "update_service.h"
+#include "atl/atl_conversion.h"
+#include "engine/http/download_folder.h"
+#include "engine/http/file_saving.h"
+#include "engine/http/http_get.h"
+#include "engine/install/code_signature.h"
+#include "engine/install/installer_naming.h"
+#include "engine/install/installer_start_hook.h"
+#include "engine/link/framed_messages.h"
+#include "engine/link/proxy_client.h"
+#include "engine/settings/engine_settings.h"
+#include "progress/loading_dialog.h"
+#include "progress/status_texts.h"
+#include "win/manual_reset_event.h"
+#include "win/named_mutex.h"
+#include "win/scoped_handle.h"
+#include "win/started_process.h"
 
 std::function<void(const std::string& installer_path)> before_installer_start;
 
@@ -66,24 +67,6 @@ install_result download_verified_installer(CLoadingDlg& dialog, const std::strin
     }
 }
 
-bool start_installer(const std::string& installer_path) {
-    std::wstring command = widen_ansi(installer_command_line(installer_path), CP_THREAD_ACP);
-    std::vector<wchar_t> buffer(command.begin(), command.end());
-    buffer.push_back(L'\0');
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (before_installer_start)
-        before_installer_start(installer_path);
-    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                        &process))
-        return false;
-    // Not waited for: the new version reports through "QLM_READY".
-    const scoped_handle thread(process.hThread);
-    const scoped_handle started(process.hProcess);
-    return true;
-}
-
 bool send_quit_request() {
     try {
         proxy_client_instance->send(outgoing_type::quit_request, "", "");
@@ -93,57 +76,51 @@ bool send_quit_request() {
     }
 }
 
-// Quit the print service, wait for its mutex, start the installer, wait for the new version.
+// Asks the print service to quit and waits until the updater owns the mutex
+// it holds while it runs. The mutex is given back and closed on return.
+bool print_service_quit() {
+    named_mutex service_running(L"SINGLE_INSTANCE");
+    return service_running && send_quit_request() &&
+           service_running.wait_until_owned(current_settings.service_quit_timeout_ms);
+}
+
+// Starts the verified installer, not waited for: the new version reports
+// through "QLM_READY". The installer is held until CreateProcessW has returned.
+bool start_verified_installer(verified_installer& installer) {
+    const std::wstring command = widen_ansi(installer_command_line(installer.path), CP_THREAD_ACP);
+    if (before_installer_start)
+        before_installer_start(installer.path);
+    const bool started = static_cast<bool>(started_process(command));  // its handles are closed at once
+    installer.file.reset();
+    return started;
+}
+
+// Quit the print service, start the installer, wait for the new version.
 install_result hand_over(CLoadingDlg& dialog, verified_installer& installer) {
     dialog.SetStatusText(status_text::closing_print_service);
-    scoped_handle ready(CreateEventW(nullptr, TRUE, FALSE, L"QLM_READY"));
-    if (!ready)
+    manual_reset_event new_version_ready(L"QLM_READY");
+    if (!new_version_ready || !print_service_quit())
         return install_result::service_did_not_quit;
-    scoped_handle service_mutex(CreateMutexW(nullptr, TRUE, L"SINGLE_INSTANCE"));
-    if (!service_mutex || !send_quit_request())
-        return install_result::service_did_not_quit;
-    const DWORD owned = WaitForSingleObject(service_mutex.get(), current_settings.service_quit_timeout_ms);
-    if (owned != WAIT_OBJECT_0 && owned != WAIT_ABANDONED)
-        return install_result::service_did_not_quit;
-    service_mutex.reset();
-
     dialog.SetStatusText(status_text::installing_new_version);
-    const bool started = start_installer(installer.path);
-    installer.file.reset();
-    if (!started)
+    if (!start_verified_installer(installer))
         return install_result::installer_did_not_start;
     dialog.SetStatusText(status_text::waiting_for_new_version);
-    if (WaitForSingleObject(ready.get(), current_settings.new_version_timeout_ms) != WAIT_OBJECT_0)
+    if (!new_version_ready.wait(current_settings.new_version_timeout_ms))
         return install_result::new_version_not_ready;
-    ready.reset();
+    new_version_ready.close();
     dialog.SetStatusText(status_text::update_succeeded);
     return install_result::succeeded;
 }
 
-// The install once its dialog is open: the download steps, then the hand-over.
-install_result download_and_hand_over(CLoadingDlg& dialog, const std::string& version, const std::string& url) {
+}  // namespace
+
+install_result hand_over_to_installer(CLoadingDlg& dialog, const std::string& version,
+                                      const std::string& download_url) {
     verified_installer installer;
-    const install_result downloaded = download_verified_installer(dialog, version, url, installer);
+    const install_result downloaded = download_verified_installer(dialog, version, download_url, installer);
     if (downloaded != install_result::succeeded) {
         dialog.SetStatusText(status_text::update_download_failed);
         return downloaded;
     }
     return hand_over(dialog, installer);
-}
-
-}  // namespace
-
-install_result update_service::try_install(const std::string& version, const std::string& download_url) {
-    try {
-        if (version == current_version || !installer_version_allowed(version))
-            return install_result::not_offered;
-        const loading_dialog_run run = open_loading_dialog(make_loading_dialog());  // closed on every way out
-        return download_and_hand_over(*run.dialog, version, download_url);
-    } catch (...) {
-        return install_result::failed;  // the dialog, if it opened, was closed keeping its text
-    }
-}
-
-bool update_service::install(const std::string& version, const std::string& download_url) {
-    return try_install(version, download_url) == install_result::succeeded;
 }
