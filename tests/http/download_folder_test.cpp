@@ -8,21 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "atl/atl_conversion.h"
 #include "engine/http/download_folder.h"
 #include "engine/http/file_saving.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string narrow(const std::wstring& text, UINT code_page) {
-    const int length =
-        WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::vector<char> bytes(static_cast<std::size_t>(length));
-    WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
-                        nullptr);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // A fresh folder of the test's own in the temporary directory, removed afterwards.
 class scratch_folder {
@@ -40,7 +32,7 @@ public:
         fs::remove_all(m_path, ec);
     }
     const fs::path& path() const { return m_path; }
-    std::string ansi() const { return narrow(m_path.native(), CP_ACP); }
+    std::string ansi() const { return narrow_wide(m_path.native(), CP_ACP); }
 
 private:
     fs::path m_path;
@@ -92,7 +84,7 @@ TEST(download_folder, is_empty_when_it_cannot_be_created) {
 TEST(download_folder, a_profile_path_in_the_ansi_code_page_names_the_right_folder) {
     ASSERT_EQ(GetACP(), 936u);
     scratch_folder scratch;
-    const std::string profile = scratch.ansi() + "\\" + narrow(L"用户资料", 936);
+    const std::string profile = scratch.ansi() + "\\" + narrow_wide(L"用户资料", 936);
     EXPECT_EQ(download_folder_in(profile), profile + "\\qlm");
     EXPECT_TRUE(fs::is_directory(scratch.path() / L"用户资料" / L"qlm"));
 }
@@ -102,8 +94,8 @@ TEST(file_saving, writes_every_piece_in_order_over_an_older_file) {
     const fs::path file = folder.path() / L"package.zip";
     write_file(file, std::string(100, 'o'));
     const std::string first(70000, 'a');
-    ASSERT_TRUE(save_whole_file(narrow(file.native(), CP_ACP), {first, "", "bc", std::string(1, '\0')}));
+    ASSERT_TRUE(save_whole_file(narrow_wide(file.native(), CP_ACP), {first, "", "bc", std::string(1, '\0')}));
     EXPECT_EQ(read_file(file), first + "bc" + std::string(1, '\0'));
-    ASSERT_TRUE(save_whole_file(narrow(file.native(), CP_ACP), std::vector<std::string_view>{}));
+    ASSERT_TRUE(save_whole_file(narrow_wide(file.native(), CP_ACP), std::vector<std::string_view>{}));
     EXPECT_EQ(read_file(file), "");
 }

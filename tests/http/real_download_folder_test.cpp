@@ -6,23 +6,12 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "atl/atl_conversion.h"
 #include "engine/http/download_folder.h"
 #include "engine/profile/user_profile.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::wstring widen(const std::string& text, UINT code_page) {
-    const int length = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::vector<wchar_t> wide(static_cast<std::size_t>(length));
-    MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return std::wstring(wide.begin(), wide.end());
-}
-
-}  // namespace
 
 TEST(download_folder, the_real_one_lies_in_the_profile_directory) {
     // The folder stays afterwards, as the updater leaves it: removing it could
@@ -30,6 +19,6 @@ TEST(download_folder, the_real_one_lies_in_the_profile_directory) {
     const std::string profile = user_profile_directory();
     ASSERT_FALSE(profile.empty());
     EXPECT_EQ(get_download_folder(), profile + "\\qlm");
-    EXPECT_TRUE(fs::is_directory(fs::path(widen(profile, CP_ACP)) / L"qlm"));
+    EXPECT_TRUE(fs::is_directory(fs::path(widen_ansi(profile, CP_ACP)) / L"qlm"));
     EXPECT_EQ(get_download_folder(), profile + "\\qlm");
 }
