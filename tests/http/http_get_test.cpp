@@ -23,6 +23,14 @@ protected:
 
 const std::string ok_hello = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
 
+// The piece again and again, until the text has at least `length` bytes.
+std::string repeated_to(const std::string& piece, std::size_t length) {
+    std::string text;
+    while (text.size() < length)
+        text += piece;
+    return text;
+}
+
 }  // namespace
 
 TEST_F(http_get_test, sends_the_request_line_and_host_and_nothing_else) {
@@ -245,9 +253,7 @@ TEST_F(http_get_test, a_response_that_trickles_below_the_rate_floor_gives_no_res
     scoped_setting timeout{current_settings.http_timeout_seconds, 1};
     scoped_setting rate_floor{current_settings.http_min_bytes_per_second, 1000u};
     const std::string padding(6000, 'x');
-    std::string interims;
-    while (interims.size() < padding.size())
-        interims += "HTTP/1.1 102 Processing\r\n\r\n";
+    const std::string interims = repeated_to("HTTP/1.1 102 Processing\r\n\r\n", padding.size());
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"the body", "HTTP/1.1 200 OK\r\nContent-Length: 6000\r\n\r\n" + padding},
         {"the header block", "HTTP/1.1 200 OK\r\nX-Padding: " + padding + "\r\nContent-Length: 0\r\n\r\n"},
@@ -283,13 +289,11 @@ TEST_F(http_get_test, a_server_that_keeps_sending_above_the_rate_floor_gives_no_
     scoped_setting deadline{current_settings.http_deadline_seconds, 1};
     // Each a whole response, but one that would take 12 s at this pace.
     const std::size_t length = 6000;
-    std::string chunks, fields, interims;
-    while (chunks.size() < length)
-        chunks += "a\r\n0123456789\r\n";
+    const std::string chunks = repeated_to("a\r\n0123456789\r\n", length);
+    const std::string interims = repeated_to("HTTP/1.1 102 Processing\r\n\r\n", length);
+    std::string fields;
     for (int i = 0; fields.size() < length; ++i)
         fields += "X-Padding-" + std::to_string(i) + ": 0123456789\r\n";
-    while (interims.size() < length)
-        interims += "HTTP/1.1 102 Processing\r\n\r\n";
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"a chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks + "0\r\n\r\n"},
         {"header lines", "HTTP/1.1 200 OK\r\n" + fields + "Content-Length: 0\r\n\r\n"},
