@@ -16,7 +16,9 @@ if [ "${1:-}" = "--publisher" ]; then
     [ $# -ge 2 ] && [ -n "$2" ] || { echo "build.sh: --publisher needs the publisher's name" >&2; exit 2; }
     PUBLISHER=$2
     shift 2
-    printf '%s' "$PUBLISHER" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 \
+    # To UTF-32: glibc reads UTF-8 up to six bytes long and above U+10FFFF, and
+    # only a conversion to UTF-32 refuses what Windows would not convert.
+    printf '%s' "$PUBLISHER" | iconv -f UTF-8 -t UTF-32LE >/dev/null 2>&1 \
         || { echo "build.sh: the publisher's name is not UTF-8 text" >&2; exit 2; }
     for argument in "$@"; do
         case $argument in

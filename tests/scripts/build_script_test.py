@@ -76,6 +76,9 @@ class release_command(unittest.TestCase):
             ([b"--publisher"], b"needs the publisher's name"),
             ([b"--publisher", b""], b"needs the publisher's name"),
             ([b"--publisher", b"Caf\xe9 Print"], b"not UTF-8"),
+            ([b"--publisher", b"\xf8\x88\x80\x80\x80"], b"not UTF-8"),  # a five-byte form
+            ([b"--publisher", b"\xf4\x90\x80\x80"], b"not UTF-8"),  # above U+10FFFF
+            ([b"--publisher", b"\xed\xa0\x80"], b"not UTF-8"),  # a surrogate
             ([b"--publisher", b"A", b"--publisher", b"B"], b"given once"),
             ([b"--publisher", b"A", b"-DUPDATER_EXPECTED_PUBLISHER=B"], b"given once"),
             ([b"--publisher", b"A", b"-DUPDATER_EXPECTED_PUBLISHER:STRING=B"], b"given once"),
