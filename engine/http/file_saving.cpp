@@ -27,6 +27,9 @@ writing write_new_file(const std::wstring& path, const std::vector<std::string_v
 }  // namespace
 
 bool save_whole_file(const std::string& path, const std::vector<std::string_view>& pieces) {
+    // The system reads a path up to its first NUL: one inside names another file.
+    if (path.find('\0') != std::string::npos)
+        return false;
     const std::wstring wide_path = widen_ansi(path, CP_THREAD_ACP);
     if (wide_path.empty())
         return false;

@@ -99,3 +99,12 @@ TEST(file_saving, writes_every_piece_in_order_over_an_older_file) {
     ASSERT_TRUE(save_whole_file(narrow_wide(file.native(), CP_ACP), std::vector<std::string_view>{}));
     EXPECT_EQ(read_file(file), "");
 }
+
+TEST(file_saving, a_path_holding_a_nul_writes_nothing) {
+    const scratch_folder folder;
+    const fs::path file = folder.path() / L"package.zip";
+    write_file(file, "older");
+    const std::string cut_short = narrow_wide(file.native(), CP_ACP) + std::string(1, '\0') + ".evil";
+    EXPECT_FALSE(save_whole_file(cut_short, {"new"}));
+    EXPECT_EQ(read_file(file), "older") << "the file the system would take the path for";
+}

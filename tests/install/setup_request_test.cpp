@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "atl/atl_conversion.h"
 #include "engine/install/setup_request.h"
 #include "engine/json/json_reading.h"
@@ -136,6 +138,21 @@ TEST_F(setup_request, a_failed_download_still_signals_and_unpacks_nothing) {
         EXPECT_FALSE(unpacked()) << url;
     }
     EXPECT_FALSE(exists(download_folder + "\\pkg.zip"));
+}
+
+TEST_F(setup_request, a_package_name_holding_a_nul_is_not_saved) {
+    // The system would take the name up to its NUL: a device, or another package.
+    const std::pair<std::string, std::string> names[] = {{"NUL", ".zip"}, {"pkg.zip", ".txt"}};
+    for (const auto& [before_nul, after_nul] : names) {
+        http.expect("/pkg/" + before_nul + std::string(1, '\0') + after_nul, http_ok(package));
+        const std::string url_json = "\"" + http.url("/pkg/" + before_nul) + "\\u0000" + after_nul + "\"";
+        const std::string json = "{\"method\":\"setup\",\"url\":" + url_json + ",\"dest\":" + quoted(dest) +
+                                 ",\"event\":\"setup-request-test-done\"}";
+        EXPECT_EQ(run(json), setup_result::download_failed) << json;
+        EXPECT_TRUE(signalled()) << json;
+        EXPECT_FALSE(unpacked()) << json;
+        EXPECT_FALSE(exists(download_folder + "\\pkg.zip")) << json;
+    }
 }
 
 TEST_F(setup_request, a_refused_package_name_creates_no_download_folder) {
