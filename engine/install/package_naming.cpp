@@ -6,8 +6,8 @@
 #include "unzip/device_names.h"
 
 bool is_usable_package_name(std::wstring_view name) {
-    return !name.empty() && name != L".." && name.find_first_of(L"\\:") == std::wstring_view::npos &&
-           !is_device_name(name);
+    return !name.empty() && name != L".." &&
+           name.find_first_of(std::wstring_view(L"\\:\0", 3)) == std::wstring_view::npos && !is_device_name(name);
 }
 
 std::optional<std::string> package_file_name(const std::string& url) {

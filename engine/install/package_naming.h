@@ -4,7 +4,8 @@
 #include <string_view>
 
 // Whether a package name, as the ANSI code page reads it, stays in the
-// download folder: not empty, not "..", no backslash or colon, and no device.
+// download folder: not empty, not "..", no backslash, colon or NUL (the
+// system would read the name only up to it), and no device.
 bool is_usable_package_name(std::wstring_view name);
 
 // The setup package's file name: the text after the URL's last "/", query and

@@ -42,4 +42,11 @@ TEST(package_file_name, is_the_last_segment_unless_it_would_leave_the_download_f
     }
 }
 
+TEST(package_file_name, a_name_holding_a_nul_is_refused) {
+    // The system would take it up to the NUL: a device, or another file.
+    for (const std::string& url : {std::string("http://h/COM1\0.zip", 18), std::string("http://h/pkg.zip\0.txt", 21),
+                                   std::string("http://h/\0", 10)})
+        EXPECT_FALSE(package_file_name(url)) << url.substr(0, url.find('\0'));
+}
+
 }  // namespace
